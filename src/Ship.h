@@ -1,0 +1,24 @@
+#pragma once
+#include "ofMain.h"
+
+// The player's ship: eases towards the speed the arrow keys request and bounces off the edges.
+class Ship {
+public:
+    Ship();
+    Ship(float x, float y);
+
+    void update();
+    void draw();
+    void keyPressed(int key);
+    void keyReleased(int key);
+    ofVec2f getPosition() const;
+
+    bool bounced;
+    float scale;
+    ofVec2f pos;
+    ofVec2f vel;
+    ofVec2f targetVel;
+
+    void ease();
+    void checkWalls();
+};

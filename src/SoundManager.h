@@ -1,0 +1,27 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ofMain.h"
+
+// The five effects by name and the random music playlist; S and M mute by volume only.
+class SoundManager {
+public:
+    SoundManager();
+
+    void load();
+    void update();
+    void play(const std::string& name);
+    void setEffectsEnabled(bool on);
+    void setMusicEnabled(bool on);
+    void playCurrentTrack();
+    int pickNextTrack();
+
+    std::map<std::string, ofSoundPlayer> effects;
+    std::vector<ofSoundPlayer> tracks;
+    int currentTrack;
+    int previousTrack;
+    bool effectsEnabled;
+    bool musicEnabled;
+};

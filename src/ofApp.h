@@ -1,0 +1,58 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "Parcel.h"
+#include "ParticleBurst.h"
+#include "Ship.h"
+#include "SoundManager.h"
+#include "Star.h"
+#include "ofMain.h"
+
+// The game: owns every game object by value and runs the rules, the screens and the keys.
+// Members carry no initialisers: main value-initialises the object so they start at zero.
+class ofApp : public ofBaseApp {
+public:
+    void setup() override;
+    void update() override;
+    void draw() override;
+    void windowResized(int w, int h) override;
+    void keyPressed(int key) override;
+    void keyReleased(int key) override;
+    void mouseMoved(int x, int y) override;
+    void mouseDragged(int x, int y, int button) override;
+    void mousePressed(int x, int y, int button) override;
+    void mouseReleased(int x, int y, int button) override;
+    void mouseEntered(int x, int y) override;
+    void mouseExited(int x, int y) override;
+    void dragEvent(ofDragInfo dragInfo) override;
+    void gotMessage(ofMessage msg) override;
+
+    void checkLevelUp();
+    void loadScores();
+    void saveScores();
+    void drawScores();
+    void spawnStartBursts();
+    void drawTitle();
+    ofColor randomStarColor();
+    void removeFinishedBursts();
+
+    int level;
+    int levelUpScore;
+    ofTrueTypeFont smallFont;
+    int score;
+    int carriedType;
+    bool carrying;
+    bool paused;
+    std::vector<std::string> scores;
+    std::vector<ParticleBurst> bursts;
+    float tetherTimer;
+    ofTrueTypeFont mediumFont;
+    ofTrueTypeFont largeFont;
+    SoundManager sound;
+    int gameStarted;
+    float scale;
+    Ship ship;
+    std::vector<Parcel> parcels;
+    std::vector<Star> stars;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// Logging: one sink for every log line of the toolkit and the game; tests may redirect it.
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+enum ofLogLevel { OF_LOG_VERBOSE, OF_LOG_NOTICE, OF_LOG_WARNING, OF_LOG_ERROR, OF_LOG_FATAL_ERROR };
+
+using ofLogSink = std::function<void(ofLogLevel level, const std::string& module, const std::string& message)>;
+
+// Replaces the sink (an empty function restores the default, one line per message on stderr).
+void ofSetLogSink(ofLogSink sink);
+// Writes one message at a level, tagged with the module that wrote it.
+void ofLog(ofLogLevel level, const std::string& module, const std::string& message);
+// Lowest level that reaches the sink; verbose lines are dropped by default.
+void ofSetLogLevel(ofLogLevel level);
+
+// Stream form: ofLogError("ofTrueTypeFont") << "could not load " << path; the line is written when
+// the temporary goes out of scope.
+class ofLogLine {
+public:
+    ofLogLine(ofLogLevel level, std::string module) : level_(level), module_(std::move(module)) {}
+    ofLogLine(const ofLogLine&) = delete;
+    ofLogLine& operator=(const ofLogLine&) = delete;
+    ~ofLogLine() { ofLog(level_, module_, text_.str()); }
+    template <typename T>
+    ofLogLine& operator<<(const T& value) { text_ << value; return *this; }
+
+private:
+    ofLogLevel level_;
+    std::string module_;
+    std::ostringstream text_;
+};
+
+inline ofLogLine ofLogVerbose(const std::string& module = "") { return {OF_LOG_VERBOSE, module}; }
+inline ofLogLine ofLogNotice(const std::string& module = "") { return {OF_LOG_NOTICE, module}; }
+inline ofLogLine ofLogWarning(const std::string& module = "") { return {OF_LOG_WARNING, module}; }
+inline ofLogLine ofLogError(const std::string& module = "") { return {OF_LOG_ERROR, module}; }
+inline ofLogLine ofLogFatalError(const std::string& module = "") { return {OF_LOG_FATAL_ERROR, module}; }

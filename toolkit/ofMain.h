@@ -1,0 +1,11 @@
+#pragma once
+// Everything the game uses from the toolkit.
+#include "ofAppRunner.h"
+#include "ofFileUtils.h"
+#include "ofGraphics.h"
+#include "ofLog.h"
+#include "ofSoundPlayer.h"
+#include "ofTrueTypeFont.h"
+#include "ofUtils.h"
+#include "ofVectorMath.h"
+#include "ofWindow.h"

@@ -1,0 +1,48 @@
+#pragma once
+// Sound players: whole-file sounds with one voice each, stored volume and looping, and an
+// is-playing poll. A player is a handle: copies share one player, the last handle frees it.
+
+#include <memory>
+#include <string>
+
+// The seam to a sound device. Real backend: OpenAL Soft with libsndfile (backends/). Test
+// backend: recording (testing/). Ids are the backend's; 0 is never a valid id.
+class ofSoundBackend {
+public:
+    using SoundId = unsigned;
+    virtual ~ofSoundBackend() = default;
+    // Decodes a whole file into memory; 0 (and one log line naming the file) when it cannot.
+    virtual SoundId load(const std::string& path) = 0;
+    virtual void unload(SoundId id) = 0;
+    // Starts the sound from its beginning, cutting off a play of the same sound still sounding.
+    virtual void play(SoundId id, float volume, bool loop) = 0;
+    virtual void setVolume(SoundId id, float volume) = 0;  // applies at once
+    virtual void setLoop(SoundId id, bool loop) = 0;       // applies at once
+    // True while the last play sounds, also at volume 0.
+    virtual bool isPlaying(SoundId id) = 0;
+};
+
+// Installs the sound backend (nullptr: the real one, opened on first use).
+void ofSetSoundBackend(std::shared_ptr<ofSoundBackend> backend);
+// The backend in use; opens the real device on first call when none was installed.
+ofSoundBackend& ofGetSoundBackend();
+
+class ofSoundPlayer {
+public:
+    // A new handle with a new, unloaded player at volume 1 and looping off.
+    ofSoundPlayer();
+
+    // Loads a file whole (relative names are in the data folder). The game always passes
+    // stream = false; streaming is not supported, the file is always loaded whole.
+    bool load(const std::string& fileName, bool stream = false);
+    bool isLoaded() const;
+    void play();
+    void setVolume(float volume);
+    float getVolume() const;
+    void setLoop(bool loop);
+    bool isPlaying() const;
+
+private:
+    struct Player;
+    std::shared_ptr<Player> player_;
+};

@@ -1,0 +1,50 @@
+#pragma once
+// Utilities: random numbers, the two clocks, text conversions and range mapping.
+// Random numbers and time come from swappable sources so tests can script and drive them.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A source of uniform random fractions in [0, 1).
+class ofRandomSource {
+public:
+    virtual ~ofRandomSource() = default;
+    virtual float nextFraction() = 0;
+};
+
+// A monotonic clock in seconds from an arbitrary origin.
+class ofClockSource {
+public:
+    virtual ~ofClockSource() = default;
+    virtual double now() = 0;
+};
+
+// Installs the random source (nullptr restores the default engine).
+void ofSetRandomSource(std::shared_ptr<ofRandomSource> source);
+// Installs the clock (nullptr restores the system clock) and restarts the elapsed time at zero.
+void ofSetClockSource(std::shared_ptr<ofClockSource> source);
+
+// A float in [0, max).
+float ofRandom(float max);
+// A float from the smaller bound up to, not including, the larger, whichever is given first.
+float ofRandom(float a, float b);
+
+// Seconds since the program (or the last ofSetClockSource) started, read now, as a float.
+float ofGetElapsedTimef();
+// Duration of the last complete frame in seconds, as the main loop measured it.
+double ofGetLastFrameTime();
+// Called by the main loop once per frame, at the start of its update, to measure frame durations.
+void ofMarkFrameStart();
+
+// An int in decimal: a minus sign when negative, no padding.
+std::string ofToString(int value);
+// Reads an int as a formatted stream read does: leading white space, optional sign, digits up to
+// the first non-digit. No digit gives 0; values beyond the 32-bit range clamp to its ends.
+int ofToInt(const std::string& text);
+// The pieces between delimiters, in order; empty pieces dropped and pieces trimmed when asked.
+std::vector<std::string> ofSplitString(const std::string& source, const std::string& delimiter,
+                                       bool ignoreEmpty = false, bool trim = false);
+// Maps value from [inMin, inMax] onto [outMin, outMax] in float; an input range narrower than
+// float epsilon gives outMin.
+float ofMap(float value, float inMin, float inMax, float outMin, float outMax, bool clamp = false);

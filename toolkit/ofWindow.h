@@ -1,0 +1,56 @@
+#pragma once
+// The window and its input: size queries, the screen width, the cursor and key codes, over a
+// swappable window backend. Real backend: GLFW (backends/). Test backend: headless (testing/).
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// Key codes as the application receives them. Printable keys arrive as their character (with its
+// case); these are the special ones. Keys without a code of their own get codes from
+// OF_KEY_OTHER_BASE up, above every Unicode character.
+enum : int {
+    OF_KEY_ESC = 27,
+    OF_KEY_LEFT = 57356,
+    OF_KEY_UP = 57357,
+    OF_KEY_RIGHT = 57358,
+    OF_KEY_DOWN = 57359,
+    OF_KEY_OTHER_BASE = 0x110000,
+};
+
+enum ofWindowMode { OF_WINDOW, OF_FULLSCREEN };
+
+// What a window delivers to the main loop between frames.
+struct ofWindowEvents {
+    std::function<void(int key)> keyPressed;   // presses and repeats
+    std::function<void(int key)> keyReleased;  // the code its press delivered
+};
+
+class ofWindowBackend {
+public:
+    virtual ~ofWindowBackend() = default;
+    virtual int getWidth() const = 0;          // drawing area
+    virtual int getHeight() const = 0;
+    virtual int getWindowWidth() const = 0;    // the window's own size
+    virtual int getWindowHeight() const = 0;
+    virtual int getScreenWidth() const = 0;    // 0 when no screen can be found
+    virtual void setCursorVisible(bool visible) = 0;
+    // Delivers the events that arrived since the last call.
+    virtual void pollEvents(const ofWindowEvents& events) = 0;
+    // Shows the finished frame, paced to the display's refresh rate.
+    virtual void present() = 0;
+    virtual bool shouldClose() const = 0;
+    virtual void setShouldClose() = 0;
+};
+
+// Installs the window backend (the real one is installed by ofSetupOpenGL).
+void ofSetWindowBackend(std::shared_ptr<ofWindowBackend> window);
+ofWindowBackend* ofGetWindowBackend();
+
+int ofGetWidth();          // the drawing area's width in pixels
+int ofGetHeight();         // the drawing area's height in pixels
+int ofGetWindowWidth();    // the window's own width
+int ofGetWindowHeight();   // the window's own height
+int ofGetScreenWidth();    // the screen's width, 0 when there is none
+void ofShowCursor();
+void ofHideCursor();
