@@ -20,7 +20,7 @@ public:
     std::shared_ptr<ofDrivenClock> clock;
     std::shared_ptr<ofScriptedRandom> random;
     std::shared_ptr<ofHeadlessWindow> window;
-    std::vector<std::string> log;  // "level module: message" lines
+    std::vector<std::string> log;  // "module: message" lines
 
 private:
     std::string previousDataRoot_;

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ofAppDriver.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh data folder per test, removed afterwards.
+class DataFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("tolvane-files-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+        backends = std::make_unique<ofTestBackends>(root.string());
+    }
+    void TearDown() override {
+        backends.reset();
+        fs::permissions(root, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(root);
+    }
+    void write(const std::string& name, const std::string& bytes) {
+        fs::create_directories((root / name).parent_path());
+        std::ofstream(root / name, std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) { return ofBufferFromFile(name).getText(); }
+
+    fs::path root;
+    std::unique_ptr<ofTestBackends> backends;
+};
+
+}  // namespace
+
+TEST(BufferLines, CutsAtLineFeedsAndDropsOneTrailingCarriageReturn) {
+    using V = std::vector<std::string>;
+    struct Case { std::string bytes; V lines; const char* why; };
+    const Case cases[] = {
+        {"", V{}, "empty buffer: no line"},
+        {"a\nb\n", V{"a", "b"}, "final line feed adds no empty line"},
+        {"a\nb", V{"a", "b"}, "last line without a line feed is kept"},
+        {"a\r\nb\r\n", V{"a", "b"}, "CRLF"},
+        {"a\r\r\n", V{"a\r"}, "only one carriage return is dropped"},
+        {"a\rb\n", V{"a\rb"}, "an inner carriage return stays"},
+        {"a\r", V{"a"}, "a carriage return as the last byte"},
+        {"\nx\n", V{"", "x"}, "a leading line feed gives an empty first line"},
+        {"x\n\n\ny\n", V{"x", "", "", "y"}, "blank lines are kept"},
+        {"\n", V{""}, "one line feed: one empty line"},
+        {std::string("n\0ul\n", 5), V{std::string("n\0ul", 4)}, "NUL bytes stay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(ofBuffer(c.bytes).getLines(), c.lines);
+    }
+}
+
+TEST_F(DataFolder, RelativePathsAreInTheDataFolderAbsoluteOnesUnchanged) {
+    EXPECT_EQ(ofToDataPath("scores.txt"), root.string() + "/scores.txt");
+    EXPECT_EQ(ofToDataPath("/etc/hostname"), "/etc/hostname");
+}
+
+TEST_F(DataFolder, ReadingAnythingButARegularFileGivesAnEmptyBuffer) {
+    fs::create_directories(root / "folder.txt");
+    EXPECT_EQ(ofBufferFromFile("missing.txt").size(), 0u);
+    EXPECT_EQ(ofBufferFromFile("folder.txt").size(), 0u);
+    write("bytes.bin", std::string("\r\n\0\xff", 4));
+    EXPECT_EQ(read("bytes.bin"), std::string("\r\n\0\xff", 4));
+    EXPECT_TRUE(backends->log.empty());
+}
+
+TEST_F(DataFolder, WritingReplacesTheFileAndCreatesItsFolder) {
+    write("scores.txt", "old contents that are longer\n");
+    ASSERT_TRUE(ofBufferToFile("scores.txt", ofBuffer("new\n")));
+    EXPECT_EQ(read("scores.txt"), "new\n");
+    ASSERT_TRUE(ofBufferToFile("deeper/still/file.txt", ofBuffer("x")));
+    EXPECT_EQ(read("deeper/still/file.txt"), "x");
+    // No temporary file is left beside the log.
+    int entries = 0;
+    for (auto& e : fs::directory_iterator(root)) entries += e.is_regular_file();
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(DataFolder, AFailedWriteKeepsTheOldFileAndNamesIt) {
+    if (::geteuid() == 0) {
+        // root ignores permissions; a folder in the file's place fails the rename instead.
+        fs::create_directories(root / "scores.txt" / "inside");
+        EXPECT_FALSE(ofBufferToFile("scores.txt", ofBuffer("new\n")));
+        EXPECT_TRUE(fs::is_directory(root / "scores.txt" / "inside"));
+    } else {
+        write("scores.txt", "old\n");
+        fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_FALSE(ofBufferToFile("scores.txt", ofBuffer("new\n")));
+        fs::permissions(root, fs::perms::owner_all);
+        EXPECT_EQ(read("scores.txt"), "old\n");
+    }
+    ASSERT_EQ(backends->log.size(), 1u);
+    EXPECT_NE(backends->log[0].find("scores.txt"), std::string::npos);
+    for (auto& e : fs::directory_iterator(root))
+        EXPECT_EQ(e.path().filename().string().rfind(".scores.txt", 0), std::string::npos) << "temporary left";
+}
+
+TEST_F(DataFolder, DirectoryListsAllowedExtensionsInAnyCase) {
+    write("music/a.mp3", "");
+    write("music/B.MP3", "");
+    write("music/c.Mp3", "");
+    write("music/notes.txt", "");
+    write("music/mp3", "");
+    fs::create_directories(root / "music" / "folder.mp3");
+    ofDirectory dir("music");
+    dir.allowExt("mp3");
+    ASSERT_EQ(dir.listDir(), 3u);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < dir.size(); ++i) {
+        EXPECT_TRUE(fs::path(dir.getPath(i)).is_absolute());
+        names.push_back(fs::path(dir.getPath(i)).filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"B.MP3", "a.mp3", "c.Mp3"}));
+}
+
+TEST_F(DataFolder, AMissingFolderListsNothingAndLogsOneLine) {
+    ofDirectory dir("music");
+    dir.allowExt("mp3");
+    EXPECT_EQ(dir.listDir(), 0u);
+    EXPECT_EQ(backends->log.size(), 1u);
+}

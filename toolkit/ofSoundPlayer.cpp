@@ -1,0 +1,84 @@
+#include "ofSoundPlayer.h"
+
+#include <algorithm>
+
+#include "backends/ofOpenALSound.h"
+#include "ofFileUtils.h"
+
+namespace {
+
+// Stands in when no audio device can be opened: every sound is silent and never playing.
+class SilentSoundBackend : public ofSoundBackend {
+public:
+    SoundId load(const std::string&) override { return ++next_; }
+    void unload(SoundId) override {}
+    void play(SoundId, float, bool) override {}
+    void setVolume(SoundId, float) override {}
+    void setLoop(SoundId, bool) override {}
+    bool isPlaying(SoundId) override { return false; }
+
+private:
+    SoundId next_ = 0;
+};
+
+std::shared_ptr<ofSoundBackend>& current() {
+    static std::shared_ptr<ofSoundBackend> backend;
+    return backend;
+}
+
+}  // namespace
+
+void ofSetSoundBackend(std::shared_ptr<ofSoundBackend> backend) { current() = std::move(backend); }
+
+ofSoundBackend& ofGetSoundBackend() {
+    if (!current()) {
+        current() = ofCreateOpenALSoundBackend();
+        if (!current()) current() = std::make_shared<SilentSoundBackend>();
+    }
+    return *current();
+}
+
+// One player: the backend's sound and the settings every play uses. The backend is held so the
+// sound is unloaded from the backend that loaded it, even if another is installed meanwhile.
+struct ofSoundPlayer::Player {
+    std::shared_ptr<ofSoundBackend> backend;
+    ofSoundBackend::SoundId id = 0;
+    float volume = 1;
+    bool loop = false;
+
+    ~Player() { unload(); }
+    void unload() {
+        if (id) backend->unload(id);
+        id = 0;
+    }
+};
+
+ofSoundPlayer::ofSoundPlayer() : player_(std::make_shared<Player>()) {}
+
+bool ofSoundPlayer::load(const std::string& fileName, bool /*stream: sounds always load whole*/) {
+    player_->unload();
+    ofGetSoundBackend();
+    player_->backend = current();
+    player_->id = player_->backend->load(ofToDataPath(fileName));
+    return player_->id != 0;
+}
+
+bool ofSoundPlayer::isLoaded() const { return player_->id != 0; }
+
+void ofSoundPlayer::play() {
+    if (player_->id) player_->backend->play(player_->id, player_->volume, player_->loop);
+}
+
+void ofSoundPlayer::setVolume(float volume) {
+    player_->volume = std::clamp(volume, 0.f, 1.f);
+    if (player_->id) player_->backend->setVolume(player_->id, player_->volume);
+}
+
+float ofSoundPlayer::getVolume() const { return player_->volume; }
+
+void ofSoundPlayer::setLoop(bool loop) {
+    player_->loop = loop;
+    if (player_->id) player_->backend->setLoop(player_->id, loop);
+}
+
+bool ofSoundPlayer::isPlaying() const { return player_->id && player_->backend->isPlaying(player_->id); }

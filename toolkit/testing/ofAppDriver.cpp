@@ -1,0 +1,33 @@
+#include "ofAppDriver.h"
+
+#include "ofGraphics.h"
+
+ofTestBackends::ofTestBackends(const std::string& dataRoot)
+    : renderer(std::make_shared<ofRecordingRenderer>()),
+      sound(std::make_shared<ofRecordingSound>()),
+      clock(std::make_shared<ofDrivenClock>()),
+      random(std::make_shared<ofScriptedRandom>()),
+      window(std::make_shared<ofHeadlessWindow>()),
+      previousDataRoot_(ofGetDataPathRoot()) {
+    ofSetCurrentRenderer(renderer);
+    ofSetSoundBackend(sound);
+    ofSetClockSource(clock);
+    ofSetRandomSource(random);
+    ofSetWindowBackend(window);
+    ofResetDrawingState();
+    if (!dataRoot.empty()) ofSetDataPathRoot(dataRoot);
+    ofSetLogSink([this](ofLogLevel level, const std::string& module, const std::string& message) {
+        (void)level;
+        log.push_back(module + ": " + message);
+    });
+}
+
+ofTestBackends::~ofTestBackends() {
+    ofSetLogSink(nullptr);
+    ofSetDataPathRoot(previousDataRoot_);
+    ofSetWindowBackend(nullptr);
+    ofSetRandomSource(nullptr);
+    ofSetClockSource(nullptr);
+    ofSetSoundBackend(nullptr);
+    ofSetCurrentRenderer(nullptr);
+}
