@@ -1,0 +1,83 @@
+#include "Ship.h"
+
+#include <cmath>
+
+namespace {
+// Half the ship's size and the width of the wall bands: one per cent of the window's height.
+float halfSize() { return float(ofGetHeight() * 0.01); }
+}  // namespace
+
+// Bottom centre; the halving is in whole pixels so an odd width rounds down.
+Ship::Ship() : Ship(float(ofGetWidth() / 2), float(ofGetHeight() - 50)) {}
+
+Ship::Ship(float x, float y) : bounced(false), scale(1.0f), pos(x, y), vel(0, 0), targetVel(0, 0) {}
+
+void Ship::update() {
+    ease();
+    pos += vel;
+    checkWalls();
+}
+
+void Ship::draw() {
+    ofSetColor(0, 255, 0);
+    ofPushMatrix();
+    ofTranslate(pos.x, pos.y, 0);
+    float s = halfSize();
+    ofBeginShape();
+    ofVertex(-s, s);
+    ofVertex(0, -s);
+    ofVertex(s, s);
+    ofEndShape(true);
+    ofPopMatrix();
+}
+
+void Ship::keyPressed(int key) {
+    // The requested speed follows the speed scale in force at the press.
+    float r = float(double(scale) * 3.001);
+    switch (key) {
+        case OF_KEY_LEFT: targetVel.x = -r; break;
+        case OF_KEY_UP: targetVel.y = -r; break;
+        case OF_KEY_RIGHT: targetVel.x = r; break;
+        case OF_KEY_DOWN: targetVel.y = r; break;
+        default: break;
+    }
+}
+
+void Ship::keyReleased(int key) {
+    // A release ends its axis's request even if the opposite arrow is still held.
+    switch (key) {
+        case OF_KEY_LEFT:
+        case OF_KEY_RIGHT: targetVel.x = 0; break;
+        case OF_KEY_UP:
+        case OF_KEY_DOWN: targetVel.y = 0; break;
+        default: break;
+    }
+}
+
+ofVec2f Ship::getPosition() const { return pos; }
+
+void Ship::ease() {
+    float factor = float(double(scale) * 0.005);
+    vel.x = (targetVel.x - vel.x) * factor + vel.x;
+    vel.y = (targetVel.y - vel.y) * factor + vel.y;
+}
+
+void Ship::checkWalls() {
+    // The sign is forced inwards rather than flipped, so a ship already heading back keeps going;
+    // the position is left alone and the flag is raised on every frame spent in a band.
+    float m = halfSize();
+    if (pos.x - m <= 0) {
+        vel.x = std::fabs(vel.x);
+        bounced = true;
+    } else if (pos.x + m >= float(ofGetWidth())) {
+        vel.x = -std::fabs(vel.x);
+        bounced = true;
+    }
+    if (pos.y - m <= 0) {
+        vel.y = std::fabs(vel.y);
+        bounced = true;
+    } else if (pos.y + m >= float(ofGetHeight())) {
+        vel.y = -std::fabs(vel.y);
+        bounced = true;
+    }
+}

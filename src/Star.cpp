@@ -1,0 +1,24 @@
+#include "Star.h"
+
+// The application sets the scale before every update; 1 keeps a fresh star's value defined.
+Star::Star(float x, float y, float z, float speed_, ofColor color_)
+    : scale(1.0f), pos(x, y, z), color(color_), speed(speed_) {}
+
+void Star::update() {
+    pos.y = speed * scale + pos.y;
+    if (pos.y > float(ofGetHeight())) reset();
+}
+
+// Back above the top edge at a new column and depth; speed and colour stay the star's own.
+void Star::reset() {
+    pos.x = ofRandom(float(ofGetWidth()));
+    pos.y = 0 - ofRandom(0, 100);
+    pos.z = ofRandom(100);
+}
+
+// Near stars (depth 0) are 2 pixels in radius, far ones (depth near 100) shrink towards 0.
+void Star::draw() {
+    float radius = float(ofMap(pos.z, 0, 100, 4, 0) * 0.5);
+    ofSetColor(color);
+    ofDrawCircle(pos.x, pos.y, radius);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// A fixture for the game-object tests: the test backends (headless 1024x768 window, recording
+// renderer, driven clock, scripted random source) from the toolkit's starting drawing state.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "ofAppDriver.h"
+
+// The largest random fraction the source can give: the top end of every random range.
+inline const float kAlmostOne = std::nextafter(1.0f, 0.0f);
+
+class GameObjectTest : public ::testing::Test {
+protected:
+    GameObjectTest() { ofResetDrawingState(); }
+
+    // The commands of one kind that the renderer has received so far, in order.
+    std::vector<ofRecordedCommand> recorded(ofRecordedCommand::Kind kind) const {
+        std::vector<ofRecordedCommand> out;
+        for (const ofRecordedCommand& c : backends.renderer->commands)
+            if (c.kind == kind) out.push_back(c);
+        return out;
+    }
+
+    ofTestBackends backends;
+    ofScriptedRandom& random = *backends.random;
+    ofHeadlessWindow& window = *backends.window;
+    ofDrivenClock& clock = *backends.clock;
+};
+
+// Parameterised form of the fixture.
+template <typename Param>
+class GameObjectParamTest : public GameObjectTest, public ::testing::WithParamInterface<Param> {};
