@@ -1,6 +1,7 @@
 #pragma once
 // A fixture for the game-object tests: the test backends (headless 1024x768 window, recording
-// renderer, driven clock, scripted random source) from the toolkit's starting drawing state.
+// renderer, driven clock, scripted random source), which start from the toolkit's starting
+// drawing state.
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,6 @@ inline const float kAlmostOne = std::nextafter(1.0f, 0.0f);
 
 class GameObjectTest : public ::testing::Test {
 protected:
-    GameObjectTest() { ofResetDrawingState(); }
-
     // The commands of one kind that the renderer has received so far, in order.
     std::vector<ofRecordedCommand> recorded(ofRecordedCommand::Kind kind) const {
         std::vector<ofRecordedCommand> out;

@@ -11,6 +11,8 @@ void expectVec(const ofVec2f& actual, const ofVec2f& expected) {
     EXPECT_FLOAT_EQ(actual.y, expected.y);
 }
 
+using ShipTest = GameObjectTest;
+
 // ---- construction -------------------------------------------------------------------------
 
 struct StartCase {
@@ -72,6 +74,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShipEase,
         EaseCase{"scale_zero_holds", 0, {1.5f, 0.5f}, {3, 3}, {1.5f, 0.5f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ShipTest, EasingFactorIsRoundedFromTheDoubleProduct) {
+    struct { float scale, factor; } cases[] = {
+        {1, 0.005f}, {2, 0.01f},
+        {1.25f, float(0.00625)},  // 0.00624999963 if multiplied in float
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        Ship ship(500, 400);
+        ship.scale = c.scale;
+        ship.targetVel = ofVec2f(1, -1);
+        ship.update();
+        EXPECT_EQ(ship.vel, ofVec2f(c.factor, -c.factor));
+    }
+}
+
 // ---- walls ------------------------------------------------------------------------------------
 
 struct WallCase {
@@ -112,13 +129,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShipWalls,
         WallCase{"bottom_exactly_at_margin", 1024, 800, {500, 792}, {0, 2}, {0, -2}, true},
         WallCase{"top_left_corner_both_axes", 1024, 768, {2, 2}, {-1, -1}, {1, 1}, true},
         WallCase{"bottom_right_corner_both_axes", 1024, 768, {1022, 766}, {1, 1}, {-1, -1}, true},
+        // the margin is rounded from the double product: 6.00999975 in float arithmetic
+        WallCase{"margin_rounded_from_double", 1024, 601, {6.01f, 300}, {-1, 0}, {1, 0}, true},
         WallCase{"clear_of_every_wall", 1024, 768, {512, 384}, {-5, 5}, {-5, 5}, false},
         // both bands overlap: the left and top tests come first
         WallCase{"narrow_window_left_wins", 10, 768, {5, 300}, {-2, 0}, {2, 0}, true},
         WallCase{"flat_window_top_wins", 1024, 0, {500, 0}, {0, -2}, {0, 2}, true}),
     [](const auto& info) { return std::string(info.param.name); });
-
-using ShipTest = GameObjectTest;
 
 TEST_F(ShipTest, WallTestSeesThePositionAfterTheMove) {
     Ship ship(1014, 300);
@@ -192,6 +209,9 @@ TEST_F(ShipTest, RequestedSpeedFollowsTheScaleAtThePress) {
     EXPECT_EQ(ship.targetVel.x, 6.002f);
     ship.keyPressed(OF_KEY_UP);
     EXPECT_EQ(ship.targetVel, ofVec2f(6.002f, -3.001f));
+    ship.scale = 1.25f;
+    ship.keyPressed(OF_KEY_DOWN);
+    EXPECT_EQ(ship.targetVel.y, float(3.75125));  // rounded from the double product
 }
 
 using ShipOtherKeys = GameObjectParamTest<int>;
