@@ -1,0 +1,169 @@
+// The real window: GLFW 3.3 with an OpenGL 2.1 context (GLEW), titled "tolvane".
+// Implements: ofSetupOpenGL (window, GL renderer, both installed as current), size and screen
+// queries, cursor show and hide, the close control, key events translated to the toolkit's key
+// codes, and frame pacing where swapping buffers does not wait for the display.
+// Does not: deliver mouse, resize or drop events (the game takes none), or change the video mode.
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "ofAppRunner.h"
+#include "ofGLRenderer.h"
+#include "ofKeyTranslator.h"
+#include "ofLog.h"
+#include "ofWindow.h"
+
+static_assert(ofKeyTranslator::Press == GLFW_PRESS && ofKeyTranslator::Repeat == GLFW_REPEAT &&
+              ofKeyTranslator::Release == GLFW_RELEASE);
+static_assert(ofKeyTranslator::KeyUnknown == GLFW_KEY_UNKNOWN &&
+              ofKeyTranslator::KeyEscape == GLFW_KEY_ESCAPE &&
+              ofKeyTranslator::KeyLeft == GLFW_KEY_LEFT && ofKeyTranslator::KeyUp == GLFW_KEY_UP &&
+              ofKeyTranslator::KeyRight == GLFW_KEY_RIGHT &&
+              ofKeyTranslator::KeyDown == GLFW_KEY_DOWN && GLFW_KEY_LAST < ofKeyTranslator::KeyRange);
+
+namespace {
+
+// GLFW reports errors through a callback; the last one names the cause when start-up fails.
+std::string lastGlfwError;
+bool windowReady = false;
+
+void onGlfwError(int code, const char* description) {
+    lastGlfwError = description ? description : "unknown error";
+    if (windowReady) ofLogError("ofGLFWWindow") << "GLFW error " << code << ": " << lastGlfwError;
+}
+
+// There is no game without a window: one line saying why, and a failure status.
+[[noreturn]] void failWithoutWindow(const std::string& step, const std::string& reason) {
+    std::fprintf(stderr, "tolvane: cannot open the game window (%s): %s\n", step.c_str(),
+                 reason.c_str());
+    std::exit(1);
+}
+
+// Sleeps so that frames follow one another at a steady rate; after a late frame it starts anew
+// instead of hurrying to catch up.
+class FramePacer {
+public:
+    explicit FramePacer(double hertz)
+        : period_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / hertz))) {}
+    void wait() {
+        const auto now = Clock::now();
+        if (now < next_) {
+            std::this_thread::sleep_until(next_);
+            next_ += period_;
+        } else {
+            next_ = now + period_;
+        }
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::duration period_;
+    Clock::time_point next_ = Clock::now();
+};
+
+// The primary monitor's refresh rate, 60 when there is no monitor or it does not say.
+double refreshRate() {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    return mode && mode->refreshRate > 0 ? mode->refreshRate : 60;
+}
+
+// Whether the driver can make buffer swaps wait for the display.
+bool hasSwapControl() {
+    return glfwExtensionSupported("GLX_EXT_swap_control") ||
+           glfwExtensionSupported("GLX_SGI_swap_control") ||
+           glfwExtensionSupported("GLX_MESA_swap_control") ||
+           glfwExtensionSupported("WGL_EXT_swap_control");
+}
+
+class ofGLFWWindow : public ofWindowBackend {
+public:
+    explicit ofGLFWWindow(GLFWwindow* window) : window_(window), pacer_(refreshRate()) {
+        glfwSetWindowUserPointer(window_, this);
+        glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int scancode, int action, int) {
+            self(w).translator_.onKey(key, scancode, action);
+        });
+        glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned int codepoint) {
+            self(w).translator_.onChar(codepoint);
+        });
+        glfwSwapInterval(1);
+        paced_ = !hasSwapControl();
+    }
+    ~ofGLFWWindow() override {
+        windowReady = false;
+        glfwDestroyWindow(window_);
+        glfwTerminate();
+    }
+
+    int getWidth() const override { return windowSize().first; }
+    int getHeight() const override { return windowSize().second; }
+    int getWindowWidth() const override { return windowSize().first; }
+    int getWindowHeight() const override { return windowSize().second; }
+    int getScreenWidth() const override {
+        GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+        const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+        return mode ? mode->width : 0;
+    }
+    void setCursorVisible(bool visible) override {
+        glfwSetInputMode(window_, GLFW_CURSOR, visible ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_HIDDEN);
+    }
+    void pollEvents(const ofWindowEvents& events) override {
+        glfwPollEvents();
+        for (const ofKeyEvent& e : translator_.takeEvents()) {
+            const auto& hook = e.pressed ? events.keyPressed : events.keyReleased;
+            if (hook) hook(e.code);
+        }
+    }
+    void present() override {
+        glfwSwapBuffers(window_);
+        if (paced_) pacer_.wait();
+    }
+    bool shouldClose() const override { return glfwWindowShouldClose(window_); }
+    void setShouldClose() override { glfwSetWindowShouldClose(window_, GLFW_TRUE); }
+
+    // Alive as long as the window and its GL context.
+    std::weak_ptr<void> context() const { return context_; }
+
+private:
+    static ofGLFWWindow& self(GLFWwindow* w) {
+        return *static_cast<ofGLFWWindow*>(glfwGetWindowUserPointer(w));
+    }
+    std::pair<int, int> windowSize() const {
+        int width = 0, height = 0;
+        glfwGetWindowSize(window_, &width, &height);
+        return {width, height};
+    }
+
+    GLFWwindow* window_;
+    std::shared_ptr<int> context_ = std::make_shared<int>(0);
+    ofKeyTranslator translator_;
+    FramePacer pacer_;
+    bool paced_ = false;
+};
+
+}  // namespace
+
+void ofSetupOpenGL(int width, int height, ofWindowMode mode) {
+    glfwSetErrorCallback(onGlfwError);
+    if (!glfwInit()) failWithoutWindow("no display", lastGlfwError);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+    GLFWmonitor* monitor = mode == OF_FULLSCREEN ? glfwGetPrimaryMonitor() : nullptr;
+    GLFWwindow* window = glfwCreateWindow(width, height, "tolvane", monitor, nullptr);
+    if (!window) failWithoutWindow("no OpenGL 2.1 window", lastGlfwError);
+    glfwMakeContextCurrent(window);
+    if (const GLenum status = glewInit(); status != GLEW_OK) {
+        failWithoutWindow("OpenGL functions", reinterpret_cast<const char*>(glewGetErrorString(status)));
+    }
+    windowReady = true;
+    auto backend = std::make_shared<ofGLFWWindow>(window);
+    ofSetCurrentRenderer(ofCreateGLRenderer(backend->context()));
+    ofSetWindowBackend(backend);
+}
