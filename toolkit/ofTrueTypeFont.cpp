@@ -1,25 +1,262 @@
+// TrueType fonts through FreeType. At load every glyph of the character set is rendered once into
+// one atlas; measuring and laying out text then need only the kept metrics. FreeType itself is
+// not kept open. Outlines (contours) are not stored: nothing draws text as shapes.
+
 #include "ofTrueTypeFont.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <utf8.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+
+#include "ofFileUtils.h"
+#include "ofGraphics.h"
 #include "ofLog.h"
 
-// Placeholder until the FreeType font lands: every load fails, so texts draw nothing.
-struct ofTrueTypeFont::Impl {
-    ofFontAtlas atlas;
+namespace {
+
+constexpr int kDefaultDpi = 96;
+constexpr char32_t kFirstCode = 32;
+constexpr int kPadding = 1;  // empty pixels around each glyph, so filtering never picks a neighbour
+
+// One glyph's metrics in pixels (from FreeType's 26.6 fixed point) and its place in the atlas.
+struct Glyph {
+    float advance = 0;
+    float bearingX = 0;  // pen position to the glyph's left edge
+    float bearingY = 0;  // baseline up to the glyph's top edge
+    float width = 0, height = 0;
+    // The rendered bitmap: its offset from the pen on the baseline, its size and atlas place.
+    int left = 0, top = 0, bitmapWidth = 0, bitmapHeight = 0, atlasX = 0, atlasY = 0;
+    std::vector<unsigned char> bitmap;  // only until the atlas is built
 };
 
-ofTrueTypeFont::ofTrueTypeFont() : impl_(std::make_unique<Impl>()) {}
-ofTrueTypeFont::~ofTrueTypeFont() = default;
-ofTrueTypeFont::ofTrueTypeFont(ofTrueTypeFont&&) noexcept = default;
-ofTrueTypeFont& ofTrueTypeFont::operator=(ofTrueTypeFont&&) noexcept = default;
+float fromFixed(FT_Pos value) { return float(value) / 64.f; }
 
-bool ofTrueTypeFont::load(const std::string& filename, int, bool, bool, bool, float, int) {
-    ofLogError("ofTrueTypeFont") << "no font engine yet: " << filename;
-    return false;
+std::uint64_t nextAtlasId() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
 }
-bool ofTrueTypeFont::isLoaded() const { return false; }
-int ofTrueTypeFont::getSize() const { return 0; }
-void ofTrueTypeFont::drawString(const std::string&, float, float) const {}
-ofRectangle ofTrueTypeFont::getStringBoundingBox(const std::string&, float x, float y, bool) const { return {x, y, 0, 0}; }
-const ofFontAtlas& ofTrueTypeFont::getAtlas() const { return impl_->atlas; }
-std::uint64_t ofTrueTypeFont::getAtlasId() const { return 0; }
-std::vector<ofGlyphQuad> ofTrueTypeFont::layout(const std::string&, float, float) const { return {}; }
+
+// A bitmap row by row as 8-bit coverage; rows are `pitch` bytes apart, mono rows hold bits.
+std::vector<unsigned char> coverage(const FT_Bitmap& bitmap) {
+    std::vector<unsigned char> pixels(std::size_t(bitmap.width) * bitmap.rows);
+    for (unsigned row = 0; row < bitmap.rows; ++row) {
+        const unsigned char* src = bitmap.buffer + std::ptrdiff_t(row) * bitmap.pitch;
+        unsigned char* dst = pixels.data() + std::size_t(row) * bitmap.width;
+        for (unsigned col = 0; col < bitmap.width; ++col) {
+            dst[col] = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
+                           ? ((src[col / 8] >> (7 - col % 8)) & 1) * 255
+                           : src[col];
+        }
+    }
+    return pixels;
+}
+
+Glyph renderGlyph(FT_Face face, char32_t code, bool antialiased) {
+    Glyph glyph;
+    const FT_Int32 flags = FT_LOAD_RENDER | (antialiased ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
+    if (FT_Load_Char(face, code, flags) != 0) return glyph;  // drawn as nothing
+    const FT_GlyphSlot slot = face->glyph;
+    glyph.advance = fromFixed(slot->metrics.horiAdvance);
+    glyph.bearingX = fromFixed(slot->metrics.horiBearingX);
+    glyph.bearingY = fromFixed(slot->metrics.horiBearingY);
+    glyph.width = fromFixed(slot->metrics.width);
+    glyph.height = fromFixed(slot->metrics.height);
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    glyph.bitmapWidth = int(slot->bitmap.width);
+    glyph.bitmapHeight = int(slot->bitmap.rows);
+    glyph.bitmap = coverage(slot->bitmap);
+    return glyph;
+}
+
+// Packs the glyphs in rows into an atlas about as wide as it is tall and copies their bitmaps in.
+ofFontAtlas buildAtlas(std::vector<Glyph>& glyphs) {
+    long area = 0;
+    int widest = 0;
+    for (const Glyph& g : glyphs) {
+        area += long(g.bitmapWidth + 2 * kPadding) * (g.bitmapHeight + 2 * kPadding);
+        widest = std::max(widest, g.bitmapWidth + 2 * kPadding);
+    }
+    ofFontAtlas atlas;
+    atlas.width = std::max(widest, int(std::ceil(std::sqrt(double(area)))));
+    int x = 0, y = 0, rowHeight = 0;
+    for (Glyph& g : glyphs) {
+        const int cellWidth = g.bitmapWidth + 2 * kPadding;
+        if (x + cellWidth > atlas.width) {
+            x = 0;
+            y += rowHeight;
+            rowHeight = 0;
+        }
+        g.atlasX = x + kPadding;
+        g.atlasY = y + kPadding;
+        x += cellWidth;
+        rowHeight = std::max(rowHeight, g.bitmapHeight + 2 * kPadding);
+    }
+    atlas.height = std::max(1, y + rowHeight);
+    atlas.pixels.assign(std::size_t(atlas.width) * atlas.height, 0);
+    for (Glyph& g : glyphs) {
+        for (int row = 0; row < g.bitmapHeight; ++row) {
+            std::copy_n(g.bitmap.begin() + std::ptrdiff_t(row) * g.bitmapWidth, g.bitmapWidth,
+                        atlas.pixels.begin() + std::ptrdiff_t(g.atlasY + row) * atlas.width + g.atlasX);
+        }
+        g.bitmap = {};
+    }
+    return atlas;
+}
+
+struct LibraryCloser {
+    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+};
+struct FaceCloser {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+
+}  // namespace
+
+struct ofTrueTypeFont::Impl {
+    int size = 0;
+    std::vector<Glyph> glyphs;  // glyphs[i] is the glyph of code kFirstCode + i
+    ofFontAtlas atlas;
+    std::uint64_t atlasId = 0;
+
+    const Glyph* find(char32_t code) const {
+        if (code < kFirstCode || code - kFirstCode >= glyphs.size()) return nullptr;
+        return &glyphs[code - kFirstCode];
+    }
+
+    // Calls visit(glyph, pen x) for each glyph of a text along the baseline from x. Invalid UTF-8
+    // is replaced first, so decoding can neither throw nor read past the end; code points without
+    // a glyph are skipped.
+    template <typename Visit>
+    void forEachGlyph(const std::string& text, float x, Visit visit) const {
+        const std::string valid = utf8::replace_invalid(text);
+        float pen = x;
+        for (auto it = valid.begin(); it != valid.end();) {
+            const Glyph* glyph = find(utf8::unchecked::next(it));
+            if (!glyph) continue;
+            visit(*glyph, pen);
+            pen += glyph->advance;
+        }
+    }
+};
+
+ofTrueTypeFont::ofTrueTypeFont() = default;
+
+ofTrueTypeFont::~ofTrueTypeFont() { releaseAtlas(); }
+
+ofTrueTypeFont::ofTrueTypeFont(ofTrueTypeFont&& other) noexcept = default;
+
+ofTrueTypeFont& ofTrueTypeFont::operator=(ofTrueTypeFont&& other) noexcept {
+    if (this != &other) {
+        releaseAtlas();
+        impl_ = std::move(other.impl_);
+    }
+    return *this;
+}
+
+void ofTrueTypeFont::releaseAtlas() {
+    if (!isLoaded()) return;
+    if (ofBaseRenderer* renderer = ofGetCurrentRenderer()) renderer->releaseFont(*this);
+    impl_.reset();
+}
+
+bool ofTrueTypeFont::load(const std::string& filename, int fontSize, bool antialiased,
+                          bool fullCharacterSet, bool makeContours, float simplifyAmount, int dpi) {
+    (void)makeContours;
+    (void)simplifyAmount;
+    releaseAtlas();
+    const std::string path = ofToDataPath(filename);
+    auto fail = [&](const std::string& step) {
+        ofLogError("ofTrueTypeFont") << "cannot load \"" << path << "\": " << step;
+        return false;
+    };
+    if (fontSize <= 0 || dpi < 0) return fail("the size must be positive");
+
+    FT_Library rawLibrary = nullptr;
+    if (FT_Init_FreeType(&rawLibrary) != 0) return fail("FreeType did not start");
+    const std::unique_ptr<FT_LibraryRec_, LibraryCloser> library(rawLibrary);
+    FT_Face rawFace = nullptr;
+    if (FT_New_Face(library.get(), path.c_str(), 0, &rawFace) != 0) {
+        return fail("the file is missing or not a font");
+    }
+    const std::unique_ptr<FT_FaceRec_, FaceCloser> face(rawFace);
+    const FT_UInt resolution = FT_UInt(dpi == 0 ? kDefaultDpi : dpi);
+    // Pixel size = points x dpi / 72; FreeType takes points in 26.6 fixed point.
+    if (FT_Set_Char_Size(face.get(), 0, FT_F26Dot6(fontSize) * 64, resolution, resolution) != 0) {
+        return fail("the font cannot be set to " + std::to_string(fontSize) + " points");
+    }
+
+    auto impl = std::make_unique<Impl>();
+    impl->size = fontSize;
+    const char32_t lastCode = fullCharacterSet ? 255 : 127;
+    for (char32_t code = kFirstCode; code <= lastCode; ++code) {
+        impl->glyphs.push_back(renderGlyph(face.get(), code, antialiased));
+    }
+    impl->atlas = buildAtlas(impl->glyphs);
+    impl->atlasId = nextAtlasId();
+    impl_ = std::move(impl);
+    return true;
+}
+
+bool ofTrueTypeFont::isLoaded() const { return impl_ != nullptr; }
+
+int ofTrueTypeFont::getSize() const { return impl_ ? impl_->size : 0; }
+
+void ofTrueTypeFont::drawString(const std::string& text, float x, float y) const {
+    if (!isLoaded()) {
+        ofLogError("ofTrueTypeFont") << "drawString: no font is loaded";
+        return;
+    }
+    if (ofBaseRenderer* renderer = ofGetCurrentRenderer()) {
+        renderer->drawText(*this, text, x, y, ofGetDrawState());
+    }
+}
+
+ofRectangle ofTrueTypeFont::getStringBoundingBox(const std::string& text, float x, float y,
+                                                 bool vflip) const {
+    if (!isLoaded()) return {x, y, 0, 0};
+    float right = x;
+    float top = std::numeric_limits<float>::max();
+    float bottom = std::numeric_limits<float>::lowest();
+    bool any = false;
+    impl_->forEachGlyph(text, x, [&](const Glyph& g, float pen) {
+        any = true;
+        right = std::max(right, pen + g.bearingX + g.width);
+        // The top is counted a full glyph height above the baseline, also for descenders.
+        top = std::min(top, y - g.height);
+        bottom = std::max(bottom, y - g.bearingY + g.height);
+    });
+    if (!any) return {x, y, 0, 0};
+    ofRectangle box(x, top, right - x, bottom - top);
+    // With y growing upwards the box is mirrored about the baseline.
+    if (!vflip) box.y = 2 * y - (top + box.height);
+    return box;
+}
+
+const ofFontAtlas& ofTrueTypeFont::getAtlas() const {
+    static const ofFontAtlas empty;
+    return impl_ ? impl_->atlas : empty;
+}
+
+std::uint64_t ofTrueTypeFont::getAtlasId() const { return impl_ ? impl_->atlasId : 0; }
+
+std::vector<ofGlyphQuad> ofTrueTypeFont::layout(const std::string& text, float x, float y) const {
+    std::vector<ofGlyphQuad> quads;
+    if (!isLoaded()) return quads;
+    const float atlasWidth = float(impl_->atlas.width), atlasHeight = float(impl_->atlas.height);
+    impl_->forEachGlyph(text, x, [&](const Glyph& g, float pen) {
+        if (g.bitmapWidth == 0 || g.bitmapHeight == 0) return;
+        // Whole pixels, so that each atlas pixel lands on one screen pixel.
+        const float x0 = std::round(pen) + float(g.left), y0 = std::round(y) - float(g.top);
+        quads.push_back({x0, y0, x0 + float(g.bitmapWidth), y0 + float(g.bitmapHeight),
+                         float(g.atlasX) / atlasWidth, float(g.atlasY) / atlasHeight,
+                         float(g.atlasX + g.bitmapWidth) / atlasWidth,
+                         float(g.atlasY + g.bitmapHeight) / atlasHeight});
+    });
+    return quads;
+}

@@ -32,7 +32,7 @@ public:
 
     // Loads a font file (relative names are in the data folder) at a size in points. Full
     // character set: codes 32-255, otherwise 32-127. dpi 0 means 96. Logs and returns false on
-    // failure, leaving the font empty.
+    // failure, leaving the font empty. No outlines are kept, whatever makeContours says.
     bool load(const std::string& filename, int fontSize, bool antialiased = true,
               bool fullCharacterSet = true, bool makeContours = false, float simplifyAmount = 0.3f,
               int dpi = 0);
@@ -53,6 +53,9 @@ public:
     std::vector<ofGlyphQuad> layout(const std::string& text, float x, float y) const;
 
 private:
+    // Tells the current renderer to drop this font's atlas, and empties the font.
+    void releaseAtlas();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
