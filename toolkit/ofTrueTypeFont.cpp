@@ -58,6 +58,9 @@ std::vector<unsigned char> coverage(const FT_Bitmap& bitmap) {
 
 Glyph renderGlyph(FT_Face face, char32_t code, bool antialiased) {
     Glyph glyph;
+    // A character the font lacks (control characters among them) takes no room, as one outside
+    // the character set does, instead of showing the font's placeholder box.
+    if (FT_Get_Char_Index(face, code) == 0) return glyph;
     const FT_Int32 flags = FT_LOAD_RENDER | (antialiased ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
     if (FT_Load_Char(face, code, flags) != 0) return glyph;  // drawn as nothing
     const FT_GlyphSlot slot = face->glyph;

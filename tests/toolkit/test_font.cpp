@@ -131,7 +131,7 @@ TEST_F(Font, AnyBytesAreSafe) {
         {std::string("a\0b", 3), "ab", "NUL byte"},
         {"a\xe2\x82\xac" "b", "ab", "a character beyond the loaded set"},
         {"a\xc3\xa9", "a\xc3\xa9", "a Latin-1 letter is in the full set"},
-        {"\n\t", "", "control characters"},
+        {"\n\t\x7f\xc2\x80", "", "control characters, which the font has no glyph for"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -152,7 +152,7 @@ private:
 
 void ofSetupOpenGL(int width, int height, ofWindowMode mode) {
     glfwSetErrorCallback(onGlfwError);
-    if (!glfwInit()) failWithoutWindow("no display", lastGlfwError);
+    if (!glfwInit()) failWithoutWindow("starting GLFW", lastGlfwError);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
     GLFWmonitor* monitor = mode == OF_FULLSCREEN ? glfwGetPrimaryMonitor() : nullptr;
