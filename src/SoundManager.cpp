@@ -1,0 +1,71 @@
+#include "SoundManager.h"
+
+namespace {
+
+// Effect names and their files, in the order they are registered and loaded.
+const std::pair<const char*, const char*> kEffectTable[] = {
+    {"score_added", "good_2.wav"},
+    {"score_removed", "score_removed.wav"},
+    {"level_up", "good_5.wav"},
+    {"pick_up", "good_1.wav"},
+    {"ship_bounce", "good_4.wav"},
+};
+
+const float kEffectVolume = 0.5f;
+const float kMusicVolume = 1.0f;
+
+}  // namespace
+
+SoundManager::SoundManager()
+    : currentTrack(0), previousTrack(-1), effectsEnabled(false), musicEnabled(false) {}
+
+void SoundManager::load() {
+    for (const auto& effect : kEffectTable) effects[effect.first] = ofSoundPlayer();
+    for (const auto& effect : kEffectTable) effects[effect.first].load(effect.second, false);
+    setEffectsEnabled(true);
+
+    ofDirectory dir("music");
+    dir.allowExt("mp3");
+    dir.listDir();
+    for (std::size_t i = 0; i < dir.size(); ++i) {
+        // Every listed file becomes a track, loaded or not: a failed one is skipped when it comes up.
+        ofSoundPlayer track;
+        track.load(dir.getPath(i), false);
+        track.setLoop(false);
+        tracks.push_back(track);
+    }
+    playCurrentTrack();
+}
+
+void SoundManager::play(const std::string& name) {
+    auto it = effects.find(name);
+    if (it != effects.end()) it->second.play();
+}
+
+void SoundManager::playCurrentTrack() {
+    if (!tracks.empty()) tracks[currentTrack].play();
+}
+
+void SoundManager::setEffectsEnabled(bool on) {
+    for (auto& effect : effects) effect.second.setVolume(on ? kEffectVolume : 0.0f);
+}
+
+void SoundManager::setMusicEnabled(bool on) {
+    for (auto& track : tracks) track.setVolume(on ? kMusicVolume : 0.0f);
+}
+
+void SoundManager::update() {
+    if (tracks.empty() || tracks[currentTrack].isPlaying()) return;
+    previousTrack = currentTrack;
+    currentTrack = pickNextTrack();
+    playCurrentTrack();
+}
+
+int SoundManager::pickNextTrack() {
+    if (tracks.size() == 1) return 0;
+    int next;
+    do {
+        next = static_cast<int>(ofRandom(static_cast<float>(tracks.size())));
+    } while (next == previousTrack);
+    return next;
+}

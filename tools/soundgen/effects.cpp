@@ -1,0 +1,103 @@
+#include "effects.h"
+
+#include "sequencer.h"
+
+namespace soundgen {
+
+namespace {
+
+// A note at a pitch name, gliding to another one (none: it holds its pitch).
+NoteSpec note(double start, double held, const char* from, const char* to = nullptr) {
+    NoteSpec spec;
+    spec.start = start;
+    spec.held = held;
+    spec.fromHz = midiToHz(static_cast<float>(parsePitch(from)));
+    spec.toHz = to ? midiToHz(static_cast<float>(parsePitch(to))) : spec.fromHz;
+    return spec;
+}
+
+// Pick-up: two quick rising notes, light and bright.
+Stereo pickUp() {
+    Stereo out;
+    Instrument blip;
+    blip.wave = Wave::Pulse;
+    blip.cutoffHz = 6000;
+    blip.env = Adsr{0.003f, 0.05f, 0.5f, 0.04f};
+    renderNote(out, blip, note(0.0, 0.045, "E6"));
+    renderNote(out, blip, note(0.055, 0.06, "A6", "B6"));
+    return out;
+}
+
+// Point scored: a bell arpeggio up a major chord.
+Stereo scoreAdded() {
+    Stereo out;
+    Instrument bell;
+    bell.wave = Wave::Bell;
+    bell.gain = 0.4f;
+    bell.env = Adsr{0.003f, 0.25f, 0.0f, 0.12f};
+    const char* chord[] = {"C6", "E6", "G6", "C7"};
+    for (int i = 0; i < 4; ++i) renderNote(out, bell, note(0.07 * i, 0.3, chord[i]));
+    return out;
+}
+
+// Point lost: two sagging notes down, on a dull buzz.
+Stereo scoreRemoved() {
+    Stereo out;
+    Instrument buzz;
+    buzz.wave = Wave::Saw;
+    buzz.cutoffHz = 1600;
+    buzz.vibratoCents = 30;
+    buzz.env = Adsr{0.006f, 0.1f, 0.8f, 0.08f};
+    renderNote(out, buzz, note(0.0, 0.12, "G4", "F#4"));
+    renderNote(out, buzz, note(0.16, 0.26, "D#4", "C#4"));
+    return out;
+}
+
+// Level-up: a quick fanfare up to a held top note over a soft chord.
+Stereo levelUp() {
+    Stereo out;
+    Instrument lead;
+    lead.wave = Wave::Pulse;
+    lead.duty = 0.25f;
+    lead.cutoffHz = 5000;
+    lead.vibratoCents = 15;
+    lead.env = Adsr{0.004f, 0.08f, 0.7f, 0.15f};
+    const char* run[] = {"C5", "E5", "G5"};
+    for (int i = 0; i < 3; ++i) renderNote(out, lead, note(0.08 * i, 0.07, run[i]));
+    renderNote(out, lead, note(0.24, 0.5, "C6"));
+
+    Instrument pad;
+    pad.wave = Wave::Triangle;
+    pad.gain = 0.15f;
+    pad.env = Adsr{0.05f, 0.2f, 0.8f, 0.2f};
+    for (const char* pitch : {"C5", "E5", "G5"}) renderNote(out, pad, note(0.24, 0.5, pitch));
+    return out;
+}
+
+// Bounce: a short soft thud that drops in pitch.
+Stereo shipBounce() {
+    Stereo out;
+    Instrument thud;
+    thud.env = Adsr{0.002f, 0.06f, 0.2f, 0.05f};
+    thud.gain = 0.8f;
+    NoteSpec drop{0.0, 0.1, 260, 90, 1};
+    renderNote(out, thud, drop);
+    thud.wave = Wave::Triangle;
+    thud.gain = 0.25f;
+    renderNote(out, thud, NoteSpec{0.0, 0.08, 520, 180, 1});
+    return out;
+}
+
+}  // namespace
+
+std::vector<Effect> allEffects() {
+    return {
+        {"good_1.wav", pickUp},
+        {"good_2.wav", scoreAdded},
+        {"score_removed.wav", scoreRemoved},
+        {"good_5.wav", levelUp},
+        {"good_4.wav", shipBounce},
+    };
+}
+
+}  // namespace soundgen

@@ -1,0 +1,71 @@
+// Writes the game's sounds into a data folder: the five effects as WAV files and the music tracks
+// as MP3 files in its "music" folder. Usage: soundgen DATA_DIR
+#include <sndfile.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "effects.h"
+#include "music.h"
+
+namespace {
+
+using soundgen::Stereo;
+
+// Frames for libsndfile: the left channel alone for mono, both interleaved for stereo.
+std::vector<float> interleave(const Stereo& sound, int channels) {
+    if (channels == 1) return sound.left;
+    std::vector<float> frames;
+    frames.reserve(sound.frames() * 2);
+    for (std::size_t i = 0; i < sound.frames(); ++i) {
+        frames.push_back(sound.left[i]);
+        frames.push_back(sound.right[i]);
+    }
+    return frames;
+}
+
+bool write(const std::string& path, const Stereo& sound, int channels, int format) {
+    SF_INFO info{};
+    info.samplerate = soundgen::kSampleRate;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file) {
+        std::cerr << "soundgen: cannot write " << path << ": " << sf_strerror(nullptr) << "\n";
+        return false;
+    }
+    if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
+        // A middling MP3 quality: the tracks stay small and still sound clean.
+        double compression = 0.5;
+        sf_command(file, SFC_SET_COMPRESSION_LEVEL, &compression, sizeof compression);
+    }
+    const std::vector<float> frames = interleave(sound, channels);
+    const auto count = static_cast<sf_count_t>(sound.frames());
+    const bool written = sf_writef_float(file, frames.data(), count) == count;
+    if (!written) std::cerr << "soundgen: cannot write " << path << ": " << sf_strerror(file) << "\n";
+    return sf_close(file) == 0 && written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: soundgen DATA_DIR\n";
+        return 2;
+    }
+    const std::filesystem::path data = argv[1];
+    std::filesystem::create_directories(data / "music");
+    bool ok = true;
+    for (const auto& effect : soundgen::allEffects()) {
+        Stereo sound = effect.render();
+        soundgen::normalize(sound, 0.7f);
+        ok = write((data / effect.fileName).string(), sound, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16) && ok;
+    }
+    for (const auto& track : soundgen::allTracks()) {
+        ok = write((data / "music" / track.fileName).string(), track.render(), 2,
+                   SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) && ok;
+    }
+    return ok ? 0 : 1;
+}
