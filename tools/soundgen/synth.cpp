@@ -43,6 +43,15 @@ float waveAt(const Instrument& instrument, double phase, double step, double t, 
     return 0;
 }
 
+// The note's pitch at time t: its glide, then the vibrato that sets in after the attack.
+double pitchAt(const Instrument& instrument, const NoteSpec& note, double t) {
+    double hz = note.fromHz;
+    if (note.toHz != note.fromHz) hz *= std::pow(note.toHz / note.fromHz, std::min(1.0, t / note.held));
+    if (instrument.vibratoCents == 0) return hz;
+    const double depth = instrument.vibratoCents * std::min(1.0, std::max(0.0, t - 0.15) * 4.0);
+    return hz * std::pow(2.0, depth * std::sin(kTwoPi * 5.5 * t) / 1200.0);
+}
+
 }  // namespace
 
 float sine(double phase) { return static_cast<float>(std::sin(kTwoPi * phase)); }
@@ -105,11 +114,7 @@ void renderNote(Stereo& out, const Instrument& instrument, const NoteSpec& note)
     double phase = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
-        const double glide = std::min(1.0, t / note.held);
-        double hz = note.fromHz * std::pow(note.toHz / note.fromHz, glide);
-        const double vibratoDepth = instrument.vibratoCents * std::min(1.0, std::max(0.0, t - 0.15) * 4.0);
-        hz *= std::pow(2.0, vibratoDepth * std::sin(kTwoPi * 5.5 * t) / 1200.0);
-        const double step = hz / kSampleRate;
+        const double step = pitchAt(instrument, note, t) / kSampleRate;
         float sample = tone.process(waveAt(instrument, phase, step, t, noise));
         if (instrument.highPassHz > 0) sample -= lows.process(sample);
         out.add(first + i, sample * instrument.gain * note.velocity * envelopeAt(instrument.env, t, note.held),
