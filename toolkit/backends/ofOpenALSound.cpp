@@ -14,6 +14,8 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <map>
 
 #include "ofLog.h"
@@ -22,13 +24,21 @@ namespace {
 
 const char* const kModule = "ofSoundPlayer";
 
+// Full scale for any file: libsndfile gives float files' samples unscaled to a 16-bit read, so the
+// samples are read as floats (normalised for every format) and rounded here.
+short toShort(float sample) {
+    const float scaled = std::round(sample * 32767.0f);
+    return static_cast<short>(std::clamp(scaled, -32768.0f, 32767.0f));
+}
+
 // libsndfile's frame count is only an estimate for MP3, so reading runs until the decoder stops.
 void readAllFrames(SNDFILE* file, ofDecodedSound& sound) {
     const sf_count_t chunkFrames = 4096;
-    std::vector<short> chunk(static_cast<std::size_t>(chunkFrames) * sound.channels);
+    std::vector<float> chunk(static_cast<std::size_t>(chunkFrames) * sound.channels);
     sf_count_t got;
-    while ((got = sf_readf_short(file, chunk.data(), chunkFrames)) > 0) {
-        sound.samples.insert(sound.samples.end(), chunk.begin(), chunk.begin() + got * sound.channels);
+    while ((got = sf_readf_float(file, chunk.data(), chunkFrames)) > 0) {
+        std::transform(chunk.begin(), chunk.begin() + got * sound.channels, std::back_inserter(sound.samples),
+                       toShort);
     }
 }
 

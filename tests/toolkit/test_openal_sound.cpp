@@ -1,0 +1,288 @@
+// The real OpenAL Soft backend, heard through OpenAL Soft's "wave" driver: instead of a sound card
+// it writes what it mixes to a file, which the tests read back once the device has closed (the
+// driver writes the file's header sizes on close). OpenAL Soft reads its configuration once per
+// process, at first use, so these tests build into a program of their own.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "backends/ofOpenALSound.h"
+#include "ofFileUtils.h"
+#include "ofLog.h"
+#include "ofSoundPlayer.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const std::string kData = TOLVANE_DATA_DIR;
+const std::string kPickUp = kData + "/good_1.wav";  // the shortest effect, about 0.15 s
+const double kPickUpSeconds = 0.155;
+
+// Loudest sample of one channel, as a fraction of full scale.
+double peak(const ofDecodedSound& sound, int channel) {
+    int loudest = 0;
+    for (std::size_t i = channel; i < sound.samples.size(); i += sound.channels)
+        loudest = std::max(loudest, std::abs(int(sound.samples[i])));
+    return loudest / 32768.0;
+}
+
+// Seconds from the first to the last sample above a whisper.
+double soundingSeconds(const ofDecodedSound& sound) {
+    std::size_t first = sound.frames(), last = 0;
+    for (std::size_t frame = 0; frame < sound.frames(); ++frame) {
+        if (std::abs(int(sound.samples[frame * sound.channels])) < 100) continue;
+        first = std::min(first, frame);
+        last = frame;
+    }
+    return first > last ? 0.0 : double(last - first + 1) / sound.sampleRate;
+}
+
+ofDecodedSound decode(const std::string& path) {
+    ofDecodedSound sound;
+    EXPECT_TRUE(ofDecodeSoundFile(path, sound)) << path;
+    return sound;
+}
+
+// Polls until the sound has ended; false if it still plays after `limit` seconds.
+bool waitUntilEnded(ofSoundBackend& backend, ofSoundBackend::SoundId id, double limit = 2.0) {
+    const auto until = Clock::now() + std::chrono::duration<double>(limit);
+    while (backend.isPlaying(id)) {
+        if (Clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+void sleepSeconds(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+class OpenALSoundTest : public ::testing::Test {
+protected:
+    // One configuration for the whole process: the wave driver writing into a folder of its own,
+    // stereo 32-bit float at 44.1 kHz with nothing added (no dither, no limiter, no HRTF).
+    static void SetUpTestSuite() {
+        root = fs::temp_directory_path() / ("tolvane-openal-" + std::to_string(::getpid()));
+        fs::create_directories(root / "capture");
+        std::ofstream(root / "alsoft.conf") << "[general]\n"
+                                               "drivers = wave\n"
+                                               "channels = stereo\n"
+                                               "sample-type = float32\n"
+                                               "frequency = 44100\n"
+                                               "hrtf = false\n"
+                                               "dither = false\n"
+                                               "output-limiter = false\n"
+                                               "[wave]\n"
+                                               "file = "
+                                            << capturePath() << "\n";
+        ::setenv("ALSOFT_CONF", (root / "alsoft.conf").c_str(), 1);
+        ::unsetenv("ALSOFT_DRIVERS");
+    }
+    static void TearDownTestSuite() { fs::remove_all(root); }
+    static std::string capturePath() { return (root / "capture" / "out.wav").string(); }
+
+    void SetUp() override {
+        ofSetLogSink([this](ofLogLevel level, const std::string& module, const std::string& message) {
+            log.push_back({level, module + ": " + message});
+        });
+    }
+    void TearDown() override { ofSetLogSink(nullptr); }
+
+    // Opens the device, lets `use` use it, and closes it.
+    static void withDevice(const std::function<void(ofSoundBackend&)>& use) {
+        std::shared_ptr<ofSoundBackend> backend = ofCreateOpenALSoundBackend();
+        ASSERT_TRUE(backend) << "the wave driver did not open";
+        use(*backend);
+    }
+    // The same, returning everything the device mixed.
+    static ofDecodedSound capture(const std::function<void(ofSoundBackend&)>& play) {
+        withDevice(play);
+        return decode(capturePath());
+    }
+
+    struct Line {
+        ofLogLevel level;
+        std::string text;
+    };
+    std::vector<Line> log;
+    static fs::path root;
+};
+
+fs::path OpenALSoundTest::root;
+
+struct LevelCase {
+    const char* name;
+    float volume;
+    double gain;  // what the device plays it at
+};
+
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
+
+class OpenALLevelTest : public OpenALSoundTest, public ::testing::WithParamInterface<LevelCase> {};
+
+// A mono effect comes out at the asked gain on both sides, not panned down to about 0.6 a side.
+TEST_P(OpenALLevelTest, PlaysAMonoEffectOnBothSidesAtItsVolume) {
+    const double filePeak = peak(decode(kPickUp), 0);
+    ASSERT_GT(filePeak, 0.5);
+    const ofDecodedSound out = capture([this](ofSoundBackend& backend) {
+        const auto id = backend.load(kPickUp);
+        ASSERT_NE(id, 0u);
+        backend.play(id, GetParam().volume, false);
+        EXPECT_TRUE(backend.isPlaying(id));
+        EXPECT_TRUE(waitUntilEnded(backend, id));
+    });
+    ASSERT_EQ(out.channels, 2);
+    const double expected = GetParam().gain * filePeak;
+    EXPECT_NEAR(peak(out, 0), expected, 0.02 * filePeak + 1e-4);
+    EXPECT_NEAR(peak(out, 1), expected, 0.02 * filePeak + 1e-4);
+    for (std::size_t frame = 0; frame < out.frames(); ++frame)
+        ASSERT_LE(std::abs(out.samples[2 * frame] - out.samples[2 * frame + 1]), 1) << "frame " << frame;
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenAL, OpenALLevelTest,
+                         ::testing::Values(LevelCase{"Full", 1.0f, 1.0}, LevelCase{"Half", 0.5f, 0.5},
+                                           LevelCase{"Silent", 0.0f, 0.0}, LevelCase{"AboveOneIsFull", 1.5f, 1.0},
+                                           LevelCase{"BelowZeroIsSilent", -0.5f, 0.0}),
+                         [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
+
+TEST_F(OpenALSoundTest, IsPlayingWhileTheSoundLastsAlsoAtVolumeZero) {
+    withDevice([](ofSoundBackend& backend) {
+        const auto id = backend.load(kPickUp);
+        EXPECT_FALSE(backend.isPlaying(id));
+        const auto start = Clock::now();
+        backend.play(id, 0.0f, false);
+        EXPECT_TRUE(backend.isPlaying(id));
+        EXPECT_TRUE(waitUntilEnded(backend, id));
+        EXPECT_GE(std::chrono::duration<double>(Clock::now() - start).count(), 0.8 * kPickUpSeconds);
+        EXPECT_FALSE(backend.isPlaying(id));
+    });
+}
+
+TEST_F(OpenALSoundTest, PlayingAgainRestartsTheSoundingPlayFromTheStart) {
+    double gap = 0;
+    const ofDecodedSound out = capture([&gap](ofSoundBackend& backend) {
+        const auto id = backend.load(kPickUp);
+        const auto first = Clock::now();
+        backend.play(id, 1.0f, false);
+        sleepSeconds(0.1);
+        backend.play(id, 1.0f, false);
+        gap = std::chrono::duration<double>(Clock::now() - first).count();
+        EXPECT_TRUE(waitUntilEnded(backend, id));
+    });
+    // Ignoring the second play would sound for the length of one play alone.
+    const double heard = soundingSeconds(out);
+    EXPECT_GT(heard, kPickUpSeconds + gap / 2);
+    EXPECT_LT(heard, kPickUpSeconds + gap + 0.06);
+    EXPECT_LE(peak(out, 0), peak(decode(kPickUp), 0) * 1.02);  // one voice: never two plays summed
+}
+
+TEST_F(OpenALSoundTest, VolumeAndLoopingApplyToASoundingPlayAtOnce) {
+    const ofDecodedSound out = capture([](ofSoundBackend& backend) {
+        const auto id = backend.load(kPickUp);
+        backend.play(id, 0.0f, true);
+        backend.setVolume(id, 0.5f);
+        sleepSeconds(2.5 * kPickUpSeconds);
+        EXPECT_TRUE(backend.isPlaying(id)) << "a looping sound plays on";
+        backend.setLoop(id, false);
+        EXPECT_TRUE(waitUntilEnded(backend, id, 1.0)) << "looping switched off: it ends";
+    });
+    EXPECT_NEAR(peak(out, 0), 0.5 * peak(decode(kPickUp), 0), 0.02);
+    EXPECT_GT(soundingSeconds(out), 2 * kPickUpSeconds);
+}
+
+TEST_F(OpenALSoundTest, UnknownAndUnloadedSoundsAreSilentAndNeverPlaying) {
+    withDevice([](ofSoundBackend& backend) {
+        const auto id = backend.load(kPickUp);
+        backend.play(id, 1.0f, true);
+        backend.unload(id);
+        for (ofSoundBackend::SoundId unknown : {ofSoundBackend::SoundId(0), id, id + 100}) {
+            backend.play(unknown, 1.0f, false);
+            backend.setVolume(unknown, 1.0f);
+            backend.setLoop(unknown, true);
+            EXPECT_FALSE(backend.isPlaying(unknown));
+            backend.unload(unknown);
+        }
+    });
+}
+
+TEST_F(OpenALSoundTest, FilesThatCannotBeLoadedGiveNoSoundAndOneErrorNamingThem) {
+    const fs::path folder = root / "bad";
+    fs::create_directories(folder);
+    std::ofstream(folder / "text.wav") << "not a sound at all";
+    // A well-formed WAV header with no sample after it.
+    const char header[] = "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xac\0\0\x88\x58\x01\0\x02\0\x10\0data\0\0\0\0";
+    std::ofstream(folder / "empty.wav", std::ios::binary).write(header, sizeof header - 1);
+    withDevice([&](ofSoundBackend& backend) {
+        for (const std::string name : {"missing.wav", "text.wav", "empty.wav"}) {
+            SCOPED_TRACE(name);
+            log.clear();
+            const std::string path = (folder / name).string();
+            EXPECT_EQ(backend.load(path), 0u);
+            ASSERT_EQ(log.size(), 1u);
+            EXPECT_EQ(log[0].level, OF_LOG_ERROR);
+            EXPECT_EQ(log[0].text.rfind("ofSoundPlayer: ", 0), 0u) << log[0].text;
+            EXPECT_NE(log[0].text.find(path), std::string::npos) << log[0].text;
+        }
+    });
+}
+
+// An MP3's frame count in its header is only an estimate: the whole track must come out.
+TEST_F(OpenALSoundTest, MusicTracksDecodeWholeToTheirLength) {
+    const std::pair<const char*, double> tracks[] = {
+        {"drift.mp3", 60.0}, {"courier.mp3", 66.8}, {"low_orbit.mp3", 59.0}};
+    for (const auto& [name, seconds] : tracks) {
+        SCOPED_TRACE(name);
+        const ofDecodedSound sound = decode(kData + "/music/" + name);
+        EXPECT_EQ(sound.channels, 2);
+        EXPECT_EQ(sound.sampleRate, 44100);
+        EXPECT_NEAR(double(sound.frames()) / sound.sampleRate, seconds, 0.03);
+        EXPECT_LT(std::max(peak(sound, 0), peak(sound, 1)), 0.999) << "clipped";
+    }
+}
+
+TEST_F(OpenALSoundTest, TheProcessSharesOneDevice) {
+    std::shared_ptr<ofSoundBackend> first = ofCreateOpenALSoundBackend();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(ofCreateOpenALSoundBackend(), first);
+    const auto id = first->load(kPickUp);
+    first.reset();
+    // Closed with its last owner, the device opens afresh: no sound of the old one is known.
+    std::shared_ptr<ofSoundBackend> second = ofCreateOpenALSoundBackend();
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->isPlaying(id));
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(OpenALSoundTest, WithoutADeviceOneWarningAndEverySoundIsSilent) {
+    // The wave driver cannot open its file in a missing folder: no device.
+    fs::remove_all(root / "capture");
+    EXPECT_EQ(ofCreateOpenALSoundBackend(), nullptr);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].level, OF_LOG_WARNING);
+
+    log.clear();
+    ofSetSoundBackend(nullptr);  // the players open the device themselves, and find none
+    {
+        ofSoundPlayer player;
+        player.load(kPickUp);
+        player.play();
+        EXPECT_FALSE(player.isPlaying());
+        player.setVolume(0.5f);
+        player.play();
+        EXPECT_FALSE(player.isPlaying());
+    }
+    EXPECT_EQ(log.size(), 1u);
+    ofSetSoundBackend(nullptr);
+    fs::create_directories(root / "capture");
+}
+
+}  // namespace
