@@ -20,8 +20,8 @@ NoteSpec note(double start, double held, const char* from, const char* to = null
 Stereo pickUp() {
     Stereo out;
     Instrument blip;
-    blip.wave = Wave::Pulse;
-    blip.cutoffHz = 6000;
+    blip.wave = Wave::Triangle;
+    blip.cutoffHz = 9000;
     blip.env = Adsr{0.003f, 0.05f, 0.5f, 0.04f};
     renderNote(out, blip, note(0.0, 0.045, "E6"));
     renderNote(out, blip, note(0.055, 0.06, "A6", "B6"));
@@ -45,7 +45,7 @@ Stereo scoreRemoved() {
     Stereo out;
     Instrument buzz;
     buzz.wave = Wave::Saw;
-    buzz.cutoffHz = 1600;
+    buzz.cutoffHz = 1400;
     buzz.vibratoCents = 30;
     buzz.env = Adsr{0.006f, 0.1f, 0.8f, 0.08f};
     renderNote(out, buzz, note(0.0, 0.12, "G4", "F#4"));
@@ -59,7 +59,7 @@ Stereo levelUp() {
     Instrument lead;
     lead.wave = Wave::Pulse;
     lead.duty = 0.25f;
-    lead.cutoffHz = 5000;
+    lead.cutoffHz = 3500;
     lead.vibratoCents = 15;
     lead.env = Adsr{0.004f, 0.08f, 0.7f, 0.15f};
     const char* run[] = {"C5", "E5", "G5"};

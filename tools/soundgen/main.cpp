@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const auto& effect : soundgen::allEffects()) {
         Stereo sound = effect.render();
-        soundgen::normalize(sound, 0.7f);
+        soundgen::normalize(sound, 0.9f);  // effects play at half volume: loud files
         ok = write((data / effect.fileName).string(), sound, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16) && ok;
     }
     for (const auto& track : soundgen::allTracks()) {

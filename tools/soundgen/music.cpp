@@ -12,7 +12,7 @@ namespace {
 constexpr int kStepsPerBar = 8;      // a step is an eighth note
 constexpr double kTailSeconds = 2;   // after the last bar, for the last notes to ring out
 constexpr double kFadeSeconds = 1;
-constexpr float kPeak = 0.8f;        // leaves room for the mp3 encoder's overshoot
+constexpr float kPeak = 0.75f;       // leaves room for the mp3 encoder's overshoot
 
 // One bar of bass: semitones above the chord's root, with lengths in steps.
 struct Hit {

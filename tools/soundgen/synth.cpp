@@ -25,10 +25,11 @@ double polyBlep(double t, double step) {
 double wrap(double phase) { return phase - std::floor(phase); }
 
 // A two-operator FM bell: the modulator fades faster than the tone, so the strike is bright and
-// the ring is pure.
+// the ring is pure. The modulator runs at a whole multiple of the tone, so it stays smooth where
+// the phase wraps.
 float bell(double phase, double t) {
     const double brightness = 2.5 * std::exp(-t * 6.0);
-    return static_cast<float>(std::sin(kTwoPi * phase + brightness * std::sin(kTwoPi * 3.5 * phase)));
+    return static_cast<float>(std::sin(kTwoPi * phase + brightness * std::sin(kTwoPi * 3.0 * phase)));
 }
 
 float waveAt(const Instrument& instrument, double phase, double step, double t, Noise& noise) {
@@ -82,8 +83,9 @@ LowPass::LowPass(float cutoffHz)
     : a_(static_cast<float>(1.0 - std::exp(-kTwoPi * cutoffHz / kSampleRate))) {}
 
 float LowPass::process(float x) {
-    state_ += a_ * (x - state_);
-    return state_;
+    first_ += a_ * (x - first_);
+    second_ += a_ * (first_ - second_);
+    return second_;
 }
 
 float Noise::next() {

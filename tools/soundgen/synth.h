@@ -29,7 +29,7 @@ struct Adsr {
 // The envelope's level at time t of a note held for `held` seconds (0 once the release is over).
 float envelopeAt(const Adsr& env, double t, double held);
 
-// One-pole low-pass filter: softens bright waves.
+// Low-pass filter of two one-pole stages (12 dB an octave): softens bright waves.
 class LowPass {
 public:
     explicit LowPass(float cutoffHz);
@@ -37,7 +37,7 @@ public:
 
 private:
     float a_;
-    float state_ = 0;
+    float first_ = 0, second_ = 0;
 };
 
 // White noise from a fixed seed.
