@@ -249,6 +249,21 @@ TEST_F(OpenALSoundTest, MusicTracksDecodeWholeToTheirLength) {
     }
 }
 
+// The effects as the game ships them: short mono blips, loud but unclipped, starting and ending
+// in silence so that they never click.
+TEST_F(OpenALSoundTest, EffectsAreShortCleanMonoBlips) {
+    for (const char* name : {"good_1.wav", "good_2.wav", "score_removed.wav", "good_5.wav", "good_4.wav"}) {
+        SCOPED_TRACE(name);
+        const ofDecodedSound sound = decode(kData + "/" + name);
+        EXPECT_EQ(sound.channels, 1);
+        EXPECT_LE(double(sound.frames()) / sound.sampleRate, 1.0);
+        EXPECT_GT(peak(sound, 0), 0.5);
+        EXPECT_LT(peak(sound, 0), 0.999);
+        EXPECT_LT(std::abs(sound.samples.front()), 100);
+        EXPECT_LT(std::abs(sound.samples.back()), 100);
+    }
+}
+
 TEST_F(OpenALSoundTest, TheProcessSharesOneDevice) {
     std::shared_ptr<ofSoundBackend> first = ofCreateOpenALSoundBackend();
     ASSERT_TRUE(first);

@@ -2,9 +2,9 @@
 // Implements: whole-file loading (WAV, MP3), one source per sound that restarts on play, linear
 // gain clamped to [0, 1], looping and gain applied at once, is-playing from the source's state,
 // one device for the process.
-// Does not implement: silence without a device (the caller's job: no device gives no backend),
-// streaming, positional sound (every sound plays straight, unpanned), files of
-// more than two channels, capture.
+// Does not implement: silence without a device (no device gives no backend; the caller plays
+// silently), streaming, positional sound (every sound plays straight, unpanned), files of more
+// than two channels, sounds of 2 GB and more once decoded, capture.
 
 #include "ofOpenALSound.h"
 
@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <map>
 
 #include "ofLog.h"
@@ -130,8 +131,9 @@ ofSoundBackend::SoundId ofOpenALSound::load(const std::string& path) {
 }
 
 bool ofOpenALSound::upload(const ofDecodedSound& sound, Voice& voice) {
-    alGetError();
     const std::vector<short> stereo = toStereo(sound);
+    if (stereo.size() > std::numeric_limits<ALsizei>::max() / sizeof(short)) return false;
+    alGetError();
     alGenBuffers(1, &voice.buffer);
     alBufferData(voice.buffer, AL_FORMAT_STEREO16, stereo.data(),
                  static_cast<ALsizei>(stereo.size() * sizeof(short)), sound.sampleRate);

@@ -2,6 +2,7 @@
 // as MP3 files in its "music" folder. Usage: soundgen DATA_DIR
 #include <sndfile.h>
 
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -48,14 +49,7 @@ bool write(const std::string& path, const Stereo& sound, int channels, int forma
     return sf_close(file) == 0 && written;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: soundgen DATA_DIR\n";
-        return 2;
-    }
-    const std::filesystem::path data = argv[1];
+bool writeAll(const std::filesystem::path& data) {
     std::filesystem::create_directories(data / "music");
     bool ok = true;
     for (const auto& effect : soundgen::allEffects()) {
@@ -67,5 +61,20 @@ int main(int argc, char** argv) {
         ok = write((data / "music" / track.fileName).string(), track.render(), 2,
                    SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) && ok;
     }
-    return ok ? 0 : 1;
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: soundgen DATA_DIR\n";
+        return 2;
+    }
+    try {
+        return writeAll(argv[1]) ? 0 : 1;
+    } catch (const std::exception& error) {  // a folder that cannot be made, or a mistyped note
+        std::cerr << "soundgen: " << error.what() << "\n";
+        return 1;
+    }
 }
