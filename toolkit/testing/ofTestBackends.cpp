@@ -97,7 +97,11 @@ ofRecordingSound::Sound* ofRecordingSound::find(const std::string& name) {
 
 float ofScriptedRandom::nextFraction() {
     ++draws;
-    if (script.empty()) return fallback;
+    if (script.empty()) {
+        if (fallback) return *fallback;
+        sequence = sequence * 1664525u + 1013904223u;  // a fixed LCG: the same run every time
+        return float(sequence >> 8) / float(1u << 24);
+    }
     float f = script.front();
     script.pop_front();
     return f;

@@ -3,7 +3,9 @@
 // random source and a headless window. Only tests and benchmarks link them.
 
 #include <deque>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,7 +80,9 @@ public:
     double time = 0;
 };
 
-// Random fractions from a script, then from a fixed sequence; counts every draw.
+// Random fractions from a script; then the fallback when one is set, else a fixed pseudo-random
+// sequence (a constant would make a loop that redraws until the value changes spin forever).
+// Counts every draw.
 class ofScriptedRandom : public ofRandomSource {
 public:
     float nextFraction() override;
@@ -87,7 +91,8 @@ public:
     void push(float fraction);
     std::deque<float> script;
     long draws = 0;
-    float fallback = 0.5f;  // returned when the script is empty
+    std::optional<float> fallback;
+    std::uint32_t sequence = 12345;
 };
 
 // A window without a display: 1024x768 with a settable screen width; nothing is shown.
