@@ -55,4 +55,15 @@ public:
     Ship ship;
     std::vector<Parcel> parcels;
     std::vector<Star> stars;
+
+private:
+    // The steps of one frame and of the score table, in the order update and draw call them.
+    void moveParcel(Parcel& parcel, float reach);
+    void snapshotCarried();
+    void testContact(Parcel& first, Parcel& second);
+    void scoreOnTarget(Parcel& parcel);
+    void losePoint(Parcel& parcel);
+    void dropAfterBounce(Parcel& parcel);
+    void drawTether(const Parcel& parcel);
+    void drawPauseOverlay();
 };

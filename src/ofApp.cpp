@@ -1,0 +1,354 @@
+#include "ofApp.h"
+
+#include <algorithm>
+#include <climits>
+#include <ctime>
+
+namespace {
+
+const char* const fontFile = "Montserrat-Bold.ttf";
+const char* const scoreFile = "scores.txt";
+const int parcelCount = 12;
+const int targetIndex = 3;
+const int starCount = 200;
+
+// Whole multiples of 1024 only: a 1920-pixel screen plays at the same speed as a 1024 one.
+float speedScale(int screenWidth) {
+    if (screenWidth <= 1024) return 1.0f;
+    return float(screenWidth / 1024);
+}
+
+bool isSoundKey(int key) {
+    return key == 's' || key == 'S' || key == 'm' || key == 'M';
+}
+
+bool isSpaceInPiece(char c) {
+    return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The number a score line starts with: its first space-separated field read as a stream reads an
+// int (white space, sign, digits; no digit gives 0; clamped to the int range). Walks the text in
+// place because the table sorts a possibly huge list every paused frame.
+int scoreKey(const std::string& entry) {
+    const char* c = entry.data();
+    const char* const end = c + std::min(entry.find(' '), entry.size());
+    while (c != end && isSpaceInPiece(*c)) ++c;
+    const bool negative = c != end && *c == '-';
+    if (c != end && (*c == '-' || *c == '+')) ++c;
+    long long value = 0;
+    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+    // Stop once past the limit: further digits cannot bring the clamped value back.
+    for (; c != end && *c >= '0' && *c <= '9' && value <= limit; ++c) value = value * 10 + (*c - '0');
+    value = std::min(value, limit);
+    return int(negative ? -value : value);
+}
+
+// Draws a line of text centred on the window, its box's middle raised to the middle plus offset.
+void drawCentred(const ofTrueTypeFont& font, const std::string& text, float offset) {
+    const ofRectangle bounds = font.getStringBoundingBox(text, 0, 0, true);
+    const float y = float(ofGetHeight() / 2) - bounds.getHeight() / 2 + offset;
+    const float x = float(ofGetWidth() / 2) - bounds.getWidth() / 2;
+    font.drawString(text, x, y);
+}
+
+}  // namespace
+
+void ofApp::setup() {
+    scale = speedScale(ofGetScreenWidth());
+    ofSetBackgroundColor(0, 0, 0, 255);
+    sound.load();
+    sound.effectsEnabled = true;
+    sound.musicEnabled = true;
+    gameStarted = 0;
+    smallFont.load(fontFile, 12, true, true, false, 0.3f, 0);
+    mediumFont.load(fontFile, 24, true, true, false, 0.3f, 0);
+    largeFont.load(fontFile, 48, true, true, false, 0.3f, 0);
+    ship = Ship(float(ofGetWidth() / 2), float(ofGetHeight() - 50));
+    // Escape pauses, and quits only from the pause, so the loop must not quit on it by itself.
+    ofSetEscapeQuitsApp(false);
+    paused = false;
+    level = 1;
+    levelUpScore = 10;
+    score = 0;
+    carriedType = -1;
+    carrying = false;
+    // Each draw is its own statement: the order of the random numbers is part of the game.
+    for (int i = 0; i < parcelCount; ++i) {
+        const float x = ofRandom(0, float(ofGetWidth()));
+        const float size = ofRandom(10, 30);
+        const float y = -ofRandom(200);
+        parcels.emplace_back(x, y, size);
+        if (i == targetIndex) parcels.back().target = true;
+    }
+    for (int i = 0; i < starCount; ++i) {
+        const float speed = ofRandom(0.1f, 0.06f);
+        const float z = ofRandom(100);
+        const float y = ofRandom(-500, float(ofGetWindowHeight()));
+        const float x = ofRandom(float(ofGetWidth()));
+        const ofColor color = randomStarColor();
+        stars.emplace_back(x, y, z, speed, color);
+    }
+    loadScores();
+}
+
+void ofApp::update() {
+    sound.update();
+    if (paused) return;
+    ship.scale = scale;
+    ship.update();
+    const float reach = float(ofGetHeight() * 0.01);
+    if (score < 0) score = 0;
+    checkLevelUp();
+    for (ParticleBurst& burst : bursts) burst.update();
+    removeFinishedBursts();
+    for (Parcel& parcel : parcels) moveParcel(parcel, reach);
+    snapshotCarried();
+    // Read afresh for every pair: a parcel reset by an earlier pair is tested at its new place.
+    for (std::size_t i = 0; i < parcels.size(); ++i) {
+        for (std::size_t j = i + 1; j < parcels.size(); ++j) testContact(parcels[i], parcels[j]);
+        dropAfterBounce(parcels[i]);
+    }
+    if (ship.bounced) {
+        sound.play("ship_bounce");
+        ship.bounced = false;
+    }
+    for (Star& star : stars) {
+        star.scale = scale;
+        star.update();
+    }
+}
+
+void ofApp::moveParcel(Parcel& parcel, float reach) {
+    const ofVec2f shipPos = ship.getPosition();
+    parcel.scale = scale;
+    parcel.update(shipPos);
+    const float distance = shipPos.distance(parcel.getPosition());
+    if (parcel.getSize() + reach / 2.0f > distance && !parcel.target) {
+        if (!parcel.attached) sound.play("pick_up");
+        parcel.attached = true;
+        carriedType = parcel.type;
+        // Set to a second and at once lowered by the last frame's duration (it is above 0).
+        tetherTimer = 1.0f;
+        tetherTimer = float(tetherTimer - ofGetLastFrameTime());
+    }
+    if (parcel.getPosition().y > float(ofGetHeight() + 100)) {
+        parcel.reset();
+        // The target takes the kind last recorded as carried, even if that parcel is gone since.
+        if (parcel.target && carrying) parcel.type = carriedType;
+    }
+}
+
+void ofApp::snapshotCarried() {
+    carrying = false;
+    const auto carried = std::find_if(parcels.begin(), parcels.end(),
+                                      [](const Parcel& parcel) { return parcel.attached; });
+    if (carried == parcels.end()) return;
+    carriedType = carried->type;
+    carrying = true;
+}
+
+void ofApp::testContact(Parcel& first, Parcel& second) {
+    const float distance = first.getPosition().distance(second.getPosition());
+    if (!(first.getSize() + second.getSize() > distance)) return;
+    if (first.getType() == second.getType()) {
+        if (first.target && !second.target) {
+            scoreOnTarget(second);
+        } else if (second.target && !first.target) {
+            scoreOnTarget(first);
+        }
+        return;
+    }
+    if (!first.target && first.attached) losePoint(first);
+    if (!second.target && second.attached) losePoint(second);
+}
+
+void ofApp::scoreOnTarget(Parcel& parcel) {
+    ++score;
+    const ofVec2f pos = parcel.getPosition();
+    bursts.emplace_back(pos.x, pos.y, parcel.color);
+    parcel.reset();
+    sound.play("score_added");
+}
+
+void ofApp::losePoint(Parcel& parcel) {
+    --score;
+    parcel.reset();
+    sound.play("score_removed");
+}
+
+// Clearing the flag makes this the only drop of the frame.
+void ofApp::dropAfterBounce(Parcel& parcel) {
+    if (!ship.bounced || !parcel.attached) return;
+    parcel.attached = false;
+    parcel.vel = ofVec2f(0, ofRandom(0.1f, 0.31f));
+    ship.bounced = false;
+    sound.play("ship_bounce");
+}
+
+void ofApp::checkLevelUp() {
+    if (score < levelUpScore) return;
+    // The threshold stops at its last doubling that fits an int instead of overflowing.
+    if (levelUpScore <= INT_MAX / 2) levelUpScore *= 2;
+    ++level;
+    sound.play("level_up");
+}
+
+void ofApp::removeFinishedBursts() {
+    bursts.erase(std::remove_if(bursts.begin(), bursts.end(),
+                                [](const ParticleBurst& burst) { return burst.isFinished(); }),
+                 bursts.end());
+}
+
+ofColor ofApp::randomStarColor() {
+    const int k = int(ofRandom(5));
+    if (k == 3) return ofColor(173, 216, 230, 255);
+    if (k == 4) return ofColor(30, 144, 255, 255);
+    const float blue = ofRandom(255);
+    const float green = ofRandom(255);
+    const float red = ofRandom(255);
+    return ofColor(red, green, blue);
+}
+
+void ofApp::draw() {
+    for (Star& star : stars) star.draw();
+    if (gameStarted == 0) {
+        drawTitle();
+        return;
+    }
+    for (ParticleBurst& burst : bursts) burst.draw();
+    ship.draw();
+    for (Parcel& parcel : parcels) {
+        parcel.draw();
+        if (tetherTimer > 0 && parcel.attached) drawTether(parcel);
+    }
+    ofSetColor(255);
+    smallFont.drawString("Level: " + ofToString(level), float(ofGetWidth() - 100), 20);
+    smallFont.drawString("Score: " + ofToString(score), 10, 20);
+    if (!paused) return;
+    drawPauseOverlay();
+    drawScores();
+}
+
+void ofApp::drawTether(const Parcel& parcel) {
+    ofSetColor(parcel.color, 150);
+    ofSetLineWidth(1);
+    ofDrawLine(ship.getPosition(), parcel.getPosition());
+}
+
+void ofApp::drawTitle() {
+    ofSetColor(255);
+    const std::string titleText = "tolvane";
+    const ofRectangle titleBounds = largeFont.getStringBoundingBox(titleText, 0, 0, true);
+    // The title alone is centred on the exact half of the width.
+    const float titleY = float(ofGetHeight() / 2) - titleBounds.getHeight() / 2 - 50;
+    const float titleX = (float(ofGetWidth()) - titleBounds.getWidth()) / 2;
+    largeFont.drawString(titleText, titleX, titleY);
+    drawCentred(smallFont, "space key start", 30);
+    drawCentred(smallFont, "ESC to quit", 60);
+    drawCentred(smallFont, "M = toggle music", 90);
+    drawCentred(smallFont, "S = toggle sfx", 120);
+}
+
+void ofApp::drawPauseOverlay() {
+    ofSetColor(255);
+    drawCentred(mediumFont, "Game Paused", -10);
+    drawCentred(smallFont, "Hit ESC again to quit", 30);
+    drawCentred(smallFont, "space key continue game", 60);
+    drawCentred(smallFont, "M = toggle music", 90);
+    drawCentred(smallFont, "S = toggle sfx", 120);
+}
+
+void ofApp::keyPressed(int key) {
+    if (key == OF_KEY_ESC) {
+        if (!paused) {
+            paused = true;
+            ofShowCursor();
+        } else {
+            saveScores();
+            ofExit(0);
+        }
+    } else if (paused) {
+        if (!isSoundKey(key)) {
+            paused = false;
+            ofHideCursor();
+        }
+    } else if (gameStarted == 0) {
+        spawnStartBursts();
+        gameStarted = 1;
+    } else {
+        ship.keyPressed(key);
+    }
+    if (key == 's' || key == 'S') {
+        sound.effectsEnabled = !sound.effectsEnabled;
+        sound.setEffectsEnabled(sound.effectsEnabled);
+    }
+    if (key == 'm' || key == 'M') {
+        sound.musicEnabled = !sound.musicEnabled;
+        sound.setMusicEnabled(sound.musicEnabled);
+    }
+}
+
+void ofApp::keyReleased(int key) {
+    ship.keyReleased(key);
+}
+
+void ofApp::spawnStartBursts() {
+    for (int i = 0; i < 3; ++i) {
+        const float y = ofRandom(-30, 30) + ship.getPosition().y;
+        const float x = ofRandom(-30, 30) + ship.getPosition().x;
+        bursts.emplace_back(x, y, ofColor(255, 255, 255, 255));
+    }
+}
+
+void ofApp::loadScores() {
+    const ofBuffer buffer = ofBufferFromFile(scoreFile, true);
+    for (const std::string& line : buffer.getLines()) scores.push_back(line);
+}
+
+void ofApp::saveScores() {
+    const std::time_t currentTime = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&currentTime, &local);
+    char timestamp[100];
+    std::strftime(timestamp, sizeof timestamp, "%H:%M:%S %a %b %d %Y", &local);
+    const std::string scoreEntry = ofToString(score) + " " + timestamp;
+    scores.push_back(scoreEntry);
+    ofBuffer buffer;
+    for (const std::string& entry : scores) {
+        buffer.append(entry);
+        buffer.append("\n");
+    }
+    // A failed write keeps the old log (the toolkit replaces it whole or not at all and logs it).
+    ofBufferToFile(scoreFile, buffer, true);
+}
+
+void ofApp::drawScores() {
+    // Once sorted the list stays sorted, so later frames only need the check, not a new sort;
+    // the order among equal keys is free either way.
+    const auto greaterKey = [](const std::string& a, const std::string& b) {
+        return scoreKey(a) > scoreKey(b);
+    };
+    if (!std::is_sorted(scores.begin(), scores.end(), greaterKey)) {
+        std::sort(scores.begin(), scores.end(), greaterKey);
+    }
+    ofSetColor(255);
+    const std::size_t rows = std::min<std::size_t>(10, scores.size());
+    for (std::size_t i = 0; i < rows; ++i) {
+        const std::string& scoreText = scores[i];
+        const ofRectangle scoreBounds = smallFont.getStringBoundingBox(scoreText, 0, 0, true);
+        const float y = float(40 + 20 * int(i));
+        const float x = float(ofGetWidth() / 2) - scoreBounds.getWidth() / 2;
+        smallFont.drawString(scoreText, x, y);
+    }
+}
+
+// The game takes no mouse input and ignores window changes, drops and messages.
+void ofApp::windowResized(int, int) {}
+void ofApp::mouseMoved(int, int) {}
+void ofApp::mouseDragged(int, int, int) {}
+void ofApp::mousePressed(int, int, int) {}
+void ofApp::mouseReleased(int, int, int) {}
+void ofApp::mouseEntered(int, int) {}
+void ofApp::mouseExited(int, int) {}
+void ofApp::dragEvent(ofDragInfo) {}
+void ofApp::gotMessage(ofMessage) {}
