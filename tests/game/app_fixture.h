@@ -1,0 +1,116 @@
+#pragma once
+// Shared by the application tests: a data folder of its own per test, the game driven headless
+// on the test backends, and helpers to lay out a scene by writing the parcels' fields.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ofApp.h"
+#include "ofAppDriver.h"
+
+// The file each effect name plays, as the recording sound backend logs it.
+namespace effect {
+const std::string pickUp = "good_1.wav";
+const std::string scoreAdded = "good_2.wav";
+const std::string scoreRemoved = "score_removed.wav";
+const std::string levelUp = "good_5.wav";
+const std::string shipBounce = "good_4.wav";
+}  // namespace effect
+
+// A fresh folder under the system's temporary folder, removed with everything in it afterwards.
+class TempDataFolder {
+public:
+    TempDataFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tolvane-app-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempDataFolder() {
+        std::error_code ec;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDataFolder(const TempDataFolder&) = delete;
+    TempDataFolder& operator=(const TempDataFolder&) = delete;
+
+    std::string path() const { return path_.string(); }
+    std::filesystem::path file(const std::string& name) const { return path_ / name; }
+
+    // The game's real font, so that texts are drawn and measured as in the game.
+    void linkFont() const {
+        std::filesystem::create_symlink(std::filesystem::path(TOLVANE_DATA_DIR) / "Montserrat-Bold.ttf",
+                                        file("Montserrat-Bold.ttf"));
+    }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(file(name), std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(file(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    bool exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The game on the test backends in a data folder of its own; setup is left to the test, so that
+// it can arrange the window, the data and the random numbers first.
+struct GameFixture {
+    explicit GameFixture(bool withFont = false) {
+        if (withFont) data.linkFont();
+    }
+    ofApp& app() { return driver.app(); }
+    ofTestBackends& backends() { return driver.backends; }
+
+    // How often an effect (or any sound file) has been played so far.
+    long plays(const std::string& file) const {
+        const auto& log = driver.backends.sound->playLog;
+        return std::count(log.begin(), log.end(), file);
+    }
+
+    TempDataFolder data;
+    ofAppDriver<ofApp> driver{data.path()};
+};
+
+// Lays the twelve parcels out in a row far above the window, at rest and apart, so that nothing
+// touches and nothing falls until a test places the parcels it needs.
+inline void parkParcels(ofApp& app) {
+    for (std::size_t i = 0; i < app.parcels.size(); ++i) {
+        Parcel& parcel = app.parcels[i];
+        parcel.pos = ofVec2f(40.0f + 80.0f * float(i), -400);
+        parcel.vel = ofVec2f(0, 0);
+        parcel.size = 10;
+        parcel.type = int(i % 5);
+        parcel.attached = false;
+    }
+}
+
+// Places one parcel at rest.
+inline void place(Parcel& parcel, float x, float y, int type, bool attached = false, float size = 10) {
+    parcel.pos = ofVec2f(x, y);
+    parcel.vel = ofVec2f(0, 0);
+    parcel.type = type;
+    parcel.attached = attached;
+    parcel.size = size;
+}
+
+// The key of a score line by the plain rule: the first space-separated piece read as an int.
+inline int referenceKey(const std::string& entry) {
+    return ofToInt(ofSplitString(entry, " ", false, false)[0]);
+}
+
+// The texts of the recorded Text commands, in order.
+inline std::vector<std::string> drawnTexts(const ofRecordingRenderer& renderer) {
+    std::vector<std::string> texts;
+    for (const auto& command : renderer.commands)
+        if (command.kind == ofRecordedCommand::Text) texts.push_back(command.text);
+    return texts;
+}

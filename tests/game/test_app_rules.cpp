@@ -1,0 +1,410 @@
+// Start-up and the rules of one frame: pick-up, scoring, losing points, levels, the wall bounce
+// drop, the target's kind on respawn and the tether timer.
+
+#include <climits>
+
+#include "app_fixture.h"
+
+namespace {
+
+// The game after setup with its parcels parked: a scene in which nothing happens by itself.
+struct RulesTest : ::testing::Test {
+    void SetUp() override {
+        game.driver.setup();
+        parkParcels(app());
+    }
+    ofApp& app() { return game.app(); }
+    Parcel& parcel(int i) { return app().parcels[std::size_t(i)]; }
+    Parcel& target() { return parcel(3); }
+    GameFixture game;
+};
+
+// ofRandom(lo, hi) for a scripted fraction, as the toolkit scales it.
+float scaled(float lo, float hi, float fraction) { return lo + fraction * (hi - lo); }
+
+}  // namespace
+
+TEST(AppSetup, SpeedScaleFollowsTheScreenInWholeMultiplesOf1024) {
+    const struct { int screenWidth; float scale; } cases[] = {
+        {800, 1}, {1024, 1}, {1025, 1}, {1920, 1}, {2047, 1}, {2048, 2},
+        {2560, 2}, {3840, 3}, {5120, 5}, {0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screenWidth);
+        GameFixture game;
+        game.backends().window->screenWidth = c.screenWidth;
+        game.driver.setup();
+        EXPECT_EQ(game.app().scale, c.scale);
+    }
+}
+
+TEST(AppSetup, StartsInTheStartStateWithTwelveParcelsAndTwoHundredStars) {
+    GameFixture game;
+    game.driver.setup();
+    ofApp& app = game.app();
+    EXPECT_EQ(app.level, 1);
+    EXPECT_EQ(app.levelUpScore, 10);
+    EXPECT_EQ(app.score, 0);
+    EXPECT_EQ(app.carriedType, -1);
+    EXPECT_FALSE(app.carrying);
+    EXPECT_FALSE(app.paused);
+    EXPECT_EQ(app.gameStarted, 0);
+    EXPECT_EQ(app.tetherTimer, 0.0f) << "nothing but the value-initialisation sets it";
+    EXPECT_TRUE(app.sound.effectsEnabled);
+    EXPECT_TRUE(app.sound.musicEnabled);
+    EXPECT_EQ(app.ship.getPosition(), ofVec2f(512, 718));
+    EXPECT_EQ(ofGetBackgroundColor(), ofColor(0, 0, 0, 255));
+    ASSERT_EQ(app.parcels.size(), 12u);
+    for (std::size_t i = 0; i < app.parcels.size(); ++i) EXPECT_EQ(app.parcels[i].target, i == 3) << i;
+    EXPECT_EQ(app.stars.size(), 200u);
+    EXPECT_TRUE(app.scores.empty());
+}
+
+TEST(AppSetup, DrawsEachParcelsPlaceThenEachStarsValuesInOrder) {
+    GameFixture game;
+    ofScriptedRandom& random = *game.backends().random;
+    // First parcel: x, then size, then y; then its own five draws.
+    random.push({0.25f, 0.75f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f});
+    for (int i = 0; i < 11 * 8; ++i) random.push(0.5f);
+    // First star: speed, depth, y, x, then the colour's family (3: light blue).
+    random.push({0.5f, 0.25f, 0.5f, 0.75f, 0.7f});
+    game.driver.setup();
+    const Parcel& first = game.app().parcels[0];
+    EXPECT_EQ(first.pos, ofVec2f(256, -100));
+    EXPECT_EQ(first.size, 25.0f);
+    const Star& star = game.app().stars[0];
+    EXPECT_EQ(star.speed, scaled(0.06f, 0.1f, 0.5f));
+    EXPECT_EQ(star.pos, ofVec3f(768, -500 + 0.5f * 1268, 25));
+    EXPECT_EQ(star.color, ofColor(173, 216, 230, 255));
+}
+
+TEST(AppSetup, EscapeReachesTheGameInsteadOfEndingTheLoop) {
+    GameFixture game;
+    game.driver.setup();
+    game.driver.press(OF_KEY_ESC);
+    EXPECT_TRUE(game.driver.loop.isRunning());
+    EXPECT_TRUE(game.app().paused);
+}
+
+TEST(AppStarColor, FamilyAndChannelsComeFromTheDrawsInOrder) {
+    const struct {
+        const char* name;
+        std::vector<float> fractions;
+        ofColor color;
+        long draws;
+    } cases[] = {
+        {"light blue", {0.6f}, ofColor(173, 216, 230, 255), 1},
+        {"deep blue", {0.8f}, ofColor(30, 144, 255, 255), 1},
+        // Blue is drawn first, then green, then red; 254.997 truncates to 254.
+        {"random", {0.1f, 0.2f, 0.4f, 0.99999f}, ofColor(254, 102, 51, 255), 4},
+        {"random, last of the three", {0.59f, 0, 0, 0}, ofColor(0, 0, 0, 255), 4},
+    };
+    GameFixture game;
+    game.driver.setup();
+    ofScriptedRandom& random = *game.backends().random;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (float f : c.fractions) random.push(f);
+        const long before = random.draws;
+        EXPECT_EQ(game.app().randomStarColor(), c.color);
+        EXPECT_EQ(random.draws - before, c.draws);
+    }
+}
+
+TEST(AppBursts, RemovingFinishedBurstsKeepsTheOthersInOrder) {
+    GameFixture game;
+    game.driver.setup();
+    auto& bursts = game.app().bursts;
+    bursts.emplace_back(1.0f, 1.0f, ofColor(10, 0, 0));
+    bursts.emplace_back(2.0f, 2.0f, ofColor(20, 0, 0));
+    bursts.emplace_back(3.0f, 3.0f, ofColor(30, 0, 0));
+    bursts.emplace_back(4.0f, 4.0f, ofColor(40, 0, 0));
+    bursts[1].particles.clear();
+    bursts[3].particles.clear();
+    game.app().removeFinishedBursts();
+    ASSERT_EQ(bursts.size(), 2u);
+    EXPECT_EQ(bursts[0].color, ofColor(10, 0, 0));
+    EXPECT_EQ(bursts[1].color, ofColor(30, 0, 0));
+    EXPECT_EQ(bursts[1].particles.size(), 100u);
+}
+
+TEST_F(RulesTest, PausedFrameMovesNothing) {
+    place(parcel(0), 100, 100, 1);
+    parcel(0).vel = ofVec2f(0, 1);
+    app().ship.vel = ofVec2f(2, 0);
+    app().score = -4;
+    app().paused = true;
+    const ofVec3f star = app().stars[0].pos;
+    game.driver.steps(3);
+    EXPECT_EQ(parcel(0).pos, ofVec2f(100, 100));
+    EXPECT_EQ(app().ship.getPosition(), ofVec2f(512, 718));
+    EXPECT_EQ(app().stars[0].pos, star);
+    EXPECT_EQ(app().score, -4) << "the floor waits for the next unpaused frame";
+}
+
+TEST_F(RulesTest, CarriedParcelTouchingAnotherKindLosesAPointFlooredNextFrame) {
+    place(parcel(0), 512, 690, 1, true);
+    place(parcel(1), 512, 675, 2);
+    game.driver.step();
+    EXPECT_EQ(app().score, -1) << "no floor between the contact and this frame's drawing";
+    EXPECT_FALSE(parcel(0).attached);
+    EXPECT_LT(parcel(0).getPosition().y, 1.0f) << "respawned above the window";
+    EXPECT_EQ(parcel(1).getPosition(), ofVec2f(512, 675)) << "an uncarried parcel loses nothing";
+    EXPECT_EQ(game.plays(effect::scoreRemoved), 1);
+    game.driver.step();
+    EXPECT_EQ(app().score, 0);
+}
+
+TEST_F(RulesTest, ContactOutcomesByKindCarriedAndTarget) {
+    const struct {
+        const char* name;
+        int firstIndex, secondIndex;
+        int firstType, secondType;
+        bool firstCarried, secondCarried;
+        int score;
+        long added, removed;
+        std::size_t bursts;
+    } cases[] = {
+        {"two carried of different kinds both lose", 0, 1, 1, 2, true, true, -2, 0, 2, 0},
+        {"one carried of another kind loses", 0, 1, 1, 2, true, false, -1, 0, 1, 0},
+        {"carried parcel against the target of another kind", 3, 5, 1, 2, false, true, -1, 0, 1, 0},
+        {"same kind, neither the target: nothing", 0, 1, 2, 2, true, true, 0, 0, 0, 0},
+        {"different kinds, neither carried: nothing", 0, 1, 1, 2, false, false, 0, 0, 0, 0},
+        {"uncarried parcel drifting into the target scores", 3, 5, 4, 4, false, false, 1, 1, 0, 1},
+        {"carried parcel on the target scores", 2, 3, 0, 0, true, false, 1, 1, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameFixture game;
+        game.driver.setup();
+        ofApp& app = game.app();
+        parkParcels(app);
+        // Apart from the ship and from each other, 15 pixels apart: sizes 10 + 10 touch.
+        place(app.parcels[std::size_t(c.firstIndex)], 300, 300, c.firstType, c.firstCarried);
+        place(app.parcels[std::size_t(c.secondIndex)], 300, 315, c.secondType, c.secondCarried);
+        const ofVec2f targetBefore = app.parcels[3].getPosition();
+        const int targetType = app.parcels[3].type;
+        game.driver.step();
+        EXPECT_EQ(app.score, c.score);
+        EXPECT_EQ(game.plays(effect::scoreAdded), c.added);
+        EXPECT_EQ(game.plays(effect::scoreRemoved), c.removed);
+        EXPECT_EQ(app.bursts.size(), c.bursts);
+        EXPECT_EQ(app.parcels[3].getPosition(), targetBefore) << "the target stays on every contact";
+        EXPECT_EQ(app.parcels[3].type, targetType);
+    }
+}
+
+TEST_F(RulesTest, TwoParcelsScoringOnTheTargetInOneFrameEachMakeABurst) {
+    place(target(), 300, 300, 2, false, 20);
+    place(parcel(0), 300, 320, 2);
+    place(parcel(1), 320, 300, 2);
+    parcel(0).color = ofColor(101, 102, 103);
+    parcel(1).color = ofColor(201, 202, 203);
+    game.driver.step();
+    EXPECT_EQ(app().score, 2);
+    EXPECT_EQ(game.plays(effect::scoreAdded), 2);
+    ASSERT_EQ(app().bursts.size(), 2u);
+    // Each burst is made where its parcel was before the respawn, in its colour, not yet aged.
+    EXPECT_EQ(app().bursts[0].color, ofColor(101, 102, 103));
+    EXPECT_EQ(app().bursts[1].color, ofColor(201, 202, 203));
+    for (const Particle& particle : app().bursts[0].particles) EXPECT_EQ(particle.pos, ofVec2f(300, 320));
+    for (const Particle& particle : app().bursts[1].particles) EXPECT_EQ(particle.pos, ofVec2f(320, 300));
+    EXPECT_EQ(target().getPosition(), ofVec2f(300, 300));
+    EXPECT_EQ(target().type, 2);
+}
+
+TEST_F(RulesTest, ParcelResetInThePairLoopScoresAtItsNewPlace) {
+    // With every fraction 0.5 a respawned ordinary parcel lands at (512, -100) as kind 2.
+    place(target(), 512, -100, 2, false, 20);
+    place(parcel(0), 300, 300, 1, true);
+    place(parcel(1), 300, 315, 3);
+    game.driver.step();
+    EXPECT_EQ(app().score, 0) << "-1 for the contact, +1 on the target at the new place";
+    EXPECT_EQ(game.plays(effect::scoreRemoved), 1);
+    EXPECT_EQ(game.plays(effect::scoreAdded), 1);
+    ASSERT_EQ(app().bursts.size(), 1u);
+    EXPECT_EQ(app().bursts[0].particles[0].pos, ofVec2f(512, -100));
+}
+
+TEST_F(RulesTest, LevelRisesOncePerFrameAtDoublingThresholdsWithoutOverflow) {
+    const struct {
+        const char* name;
+        int score, threshold, frames;
+        int level, nextThreshold, levelUps, finalScore;
+    } cases[] = {
+        {"below the threshold", 9, 10, 1, 1, 10, 0, 9},
+        {"exactly the threshold", 10, 10, 1, 2, 20, 1, 10},
+        {"25 needs two frames", 25, 10, 1, 2, 20, 1, 25},
+        {"25 over two frames", 25, 10, 2, 3, 40, 2, 25},
+        {"25 settles at 40", 25, 10, 5, 3, 40, 2, 25},
+        {"negative score floored before the check", -3, 10, 1, 1, 10, 0, 0},
+        {"last doubling that fits", INT_MAX, 1073741823, 1, 2, 2147483646, 1, INT_MAX},
+        {"threshold that cannot double stays", INT_MAX, 1342177280, 1, 2, 1342177280, 1, INT_MAX},
+        {"2 to the 30th cannot double either", 1073741824, 1073741824, 1, 2, 1073741824, 1, 1073741824},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameFixture game;
+        game.driver.setup();
+        parkParcels(game.app());
+        game.app().score = c.score;
+        game.app().levelUpScore = c.threshold;
+        game.driver.steps(c.frames);
+        EXPECT_EQ(game.app().level, c.level);
+        EXPECT_EQ(game.app().levelUpScore, c.nextThreshold);
+        EXPECT_EQ(game.plays(effect::levelUp), c.levelUps);
+        EXPECT_EQ(game.app().score, c.finalScore);
+    }
+}
+
+TEST_F(RulesTest, PointReachingTheThresholdRaisesTheLevelNextFrame) {
+    app().score = 9;
+    place(target(), 300, 300, 2, false, 20);
+    place(parcel(0), 300, 320, 2);
+    game.driver.step();
+    EXPECT_EQ(app().score, 10);
+    EXPECT_EQ(app().level, 1);
+    game.driver.step();
+    EXPECT_EQ(app().level, 2);
+    EXPECT_EQ(game.plays(effect::levelUp), 1);
+}
+
+TEST_F(RulesTest, PickUpSetsTheCarriedStateAndPlaysOnlyWhenNew) {
+    place(parcel(1), 512, 718, 4);
+    game.driver.step();
+    EXPECT_TRUE(parcel(1).attached);
+    EXPECT_TRUE(app().carrying);
+    EXPECT_EQ(app().carriedType, 4);
+    EXPECT_EQ(game.plays(effect::pickUp), 1);
+    game.driver.step();
+    EXPECT_TRUE(parcel(1).attached);
+    EXPECT_EQ(game.plays(effect::pickUp), 1) << "a parcel already carried is picked up silently";
+}
+
+TEST_F(RulesTest, TargetWithinReachIsNeverPickedUp) {
+    place(target(), 512, 718, 2, false, 20);
+    game.driver.step();
+    EXPECT_FALSE(target().attached);
+    EXPECT_FALSE(app().carrying);
+    EXPECT_EQ(game.plays(effect::pickUp), 0);
+    EXPECT_EQ(app().tetherTimer, 0.0f);
+}
+
+TEST_F(RulesTest, PickUpReachIsTheRadiusPlusHalfOfOnePercentOfTheHeight) {
+    // Reach: size 10 + 7.68 / 2 = 13.84, strictly greater than the distance.
+    const struct { float distance; bool picked; } cases[] = {{13.8f, true}, {13.9f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        parkParcels(app());
+        place(parcel(0), 512 + c.distance, 718, 1);
+        game.driver.step();
+        EXPECT_EQ(parcel(0).attached, c.picked);
+    }
+}
+
+TEST_F(RulesTest, SnapshotNamesTheFirstCarriedParcelInIndexOrder) {
+    place(parcel(5), 100, 100, 1, true);
+    place(parcel(2), 200, 100, 4, true);
+    game.driver.step();
+    EXPECT_TRUE(app().carrying);
+    EXPECT_EQ(app().carriedType, 4);
+    parcel(5).attached = false;
+    parcel(2).attached = false;
+    game.driver.step();
+    EXPECT_FALSE(app().carrying);
+    EXPECT_EQ(app().carriedType, 4) << "the kind stays when nothing is carried";
+}
+
+TEST_F(RulesTest, RespawningTargetTakesTheRecordedCarriedKind) {
+    // With every fraction 0.5 the target's own respawn draws kind 2.
+    const struct {
+        const char* name;
+        bool carrying;
+        int inReach;  // index of a parcel at the ship this frame, or -1
+        int inReachType;
+        int targetType;
+    } cases[] = {
+        {"stale kind of a parcel no longer carried", true, -1, 0, 4},
+        {"a parcel before the target found in reach this frame", true, 1, 1, 1},
+        {"a parcel after the target does not count yet", true, 5, 0, 4},
+        {"nothing carried at the last snapshot", false, -1, 0, 2},
+        {"in reach but nothing carried at the last snapshot", false, 1, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        parkParcels(app());
+        app().carrying = c.carrying;
+        app().carriedType = 4;
+        if (c.inReach >= 0) place(parcel(c.inReach), 512, 718, c.inReachType);
+        place(target(), 300, 869, 3, false, 20);
+        game.driver.step();
+        EXPECT_LT(target().getPosition().y, 1.0f) << "respawned";
+        EXPECT_EQ(target().type, c.targetType);
+    }
+}
+
+TEST_F(RulesTest, WallBounceDropsTheFirstParcelStillCarriedAfterItsContacts) {
+    app().scale = 2;
+    app().ship.pos = ofVec2f(5, 400);
+    // Parcel 0 is carried but loses a point against parcel 4, so parcel 1 is the one dropped.
+    place(parcel(0), 300, 300, 1, true);
+    place(parcel(4), 300, 315, 2);
+    place(parcel(1), 100, 100, 1, true);
+    place(parcel(2), 150, 100, 1, true);
+    game.driver.step();
+    EXPECT_FALSE(parcel(0).attached);
+    EXPECT_FALSE(parcel(1).attached);
+    EXPECT_TRUE(parcel(2).attached);
+    EXPECT_EQ(parcel(1).vel, ofVec2f(0, scaled(0.1f, 0.31f, 0.5f))) << "not multiplied by the scale";
+    EXPECT_FALSE(app().ship.bounced);
+    EXPECT_EQ(game.plays(effect::shipBounce), 1);
+    EXPECT_EQ(game.plays(effect::scoreRemoved), 1);
+}
+
+TEST_F(RulesTest, WallBounceWithNothingCarriedPlaysOnce) {
+    app().ship.pos = ofVec2f(5, 400);
+    game.driver.step();
+    EXPECT_FALSE(app().ship.bounced);
+    EXPECT_EQ(game.plays(effect::shipBounce), 1);
+    game.driver.step();
+    EXPECT_EQ(game.plays(effect::shipBounce), 2) << "still in the band: bounces again";
+}
+
+TEST_F(RulesTest, TetherTimerIsOneLessTheLastFrameAndOnlyChangesWithAParcelInReach) {
+    const struct { double frame; } cases[] = {{1.0 / 60.0}, {0.25}, {1.0}, {1.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        parkParcels(app());
+        place(parcel(0), 512, 718, 1);
+        game.driver.step(c.frame);
+        EXPECT_EQ(app().tetherTimer, float(1.0 - c.frame));
+        // Out of reach: nothing lowers it, whatever the frame lasts.
+        parkParcels(app());
+        game.driver.step(0.5);
+        EXPECT_EQ(app().tetherTimer, float(1.0 - c.frame));
+    }
+}
+
+TEST_F(RulesTest, NoTetherTimeBeforeTheFirstPickUp) {
+    game.driver.steps(30);
+    EXPECT_EQ(app().tetherTimer, 0.0f);
+}
+
+TEST_F(RulesTest, ParcelsBelowTheWindowRespawnStrictlyPast100Pixels) {
+    const struct { float y; bool respawns; } cases[] = {{868, false}, {868.01f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        parkParcels(app());
+        place(parcel(7), 700, c.y, 1);
+        game.driver.step();
+        EXPECT_EQ(parcel(7).getPosition().y < 0, c.respawns);
+    }
+}
+
+TEST_F(RulesTest, SpeedScaleIsCopiedIntoShipParcelsAndStarsEachFrame) {
+    app().scale = 3;
+    game.driver.step();
+    EXPECT_EQ(app().ship.scale, 3.0f);
+    for (const Parcel& p : app().parcels) EXPECT_EQ(p.scale, 3.0f);
+    for (const Star& s : app().stars) EXPECT_EQ(s.scale, 3.0f);
+}
