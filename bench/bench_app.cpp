@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
+#include <random>
 #include <string>
 
 #include "ofApp.h"
@@ -11,21 +13,39 @@
 
 namespace {
 
-// The game set up on the real font, playing, with recording off so that drawing costs only itself.
+// Random numbers as in play, but the same in every run.
+class SeededRandom : public ofRandomSource {
+public:
+    float nextFraction() override { return std::uniform_real_distribution<float>(0, 1)(engine_); }
+
+private:
+    std::mt19937 engine_{12345};
+};
+
+// The game set up on the real font and playing, with recording off so that drawing costs only
+// itself. The scene holds still so that every iteration does the same work: eight parcels of one
+// kind carried at the ship (the pick-up path and 28 touching pairs, none losing a point), the
+// target and three free parcels parked apart, three start bursts kept alive by the frozen clock.
 struct PlayingGame {
     PlayingGame() : driver(TOLVANE_DATA_DIR) {
+        ofSetRandomSource(std::make_shared<SeededRandom>());
         driver.setup();
-        driver.press(' ');  // three live start bursts; the frozen clock keeps them alive
+        driver.press(' ');
         driver.backends.renderer->keep = false;
-        // Eight parcels of one kind carried at the ship: they stay carried and never lose a point.
-        for (std::size_t i = 0; i < 8; ++i) {
-            Parcel& parcel = app().parcels[i == 3 ? 11 : i];
+        const int carried[] = {0, 1, 2, 4, 5, 6, 7, 11};
+        for (int i = 0; i < 8; ++i) {
+            Parcel& parcel = app().parcels[std::size_t(carried[i])];
             parcel.pos = app().ship.getPosition() + ofVec2f(float(i), 0);
             parcel.type = 1;
             parcel.attached = true;
         }
-        app().parcels[3].type = 2;
-        app().tetherTimer = 1;
+        const int parked[] = {3, 8, 9, 10};
+        for (int i = 0; i < 4; ++i) {
+            Parcel& parcel = app().parcels[std::size_t(parked[i])];
+            parcel.pos = ofVec2f(100.0f + 200.0f * float(i), 100);
+            parcel.vel = ofVec2f(0, 0);
+            parcel.type = 2 + i % 3;
+        }
     }
     ofApp& app() { return driver.app(); }
     ofAppDriver<ofApp> driver;

@@ -43,6 +43,17 @@ int scoreKey(const std::string& entry) {
     return int(negative ? -value : value);
 }
 
+// Whether no entry has a greater key than the one before it: one pass, each key read once.
+bool sortedByKey(const std::vector<std::string>& entries) {
+    int previous = INT_MAX;
+    for (const std::string& entry : entries) {
+        const int key = scoreKey(entry);
+        if (key > previous) return false;
+        previous = key;
+    }
+    return true;
+}
+
 // Draws a line of text centred on the window, its box's middle raised to the middle plus offset.
 void drawCentred(const ofTrueTypeFont& font, const std::string& text, float offset) {
     const ofRectangle bounds = font.getStringBoundingBox(text, 0, 0, true);
@@ -325,11 +336,9 @@ void ofApp::saveScores() {
 void ofApp::drawScores() {
     // Once sorted the list stays sorted, so later frames only need the check, not a new sort;
     // the order among equal keys is free either way.
-    const auto greaterKey = [](const std::string& a, const std::string& b) {
-        return scoreKey(a) > scoreKey(b);
-    };
-    if (!std::is_sorted(scores.begin(), scores.end(), greaterKey)) {
-        std::sort(scores.begin(), scores.end(), greaterKey);
+    if (!sortedByKey(scores)) {
+        std::sort(scores.begin(), scores.end(),
+                  [](const std::string& a, const std::string& b) { return scoreKey(a) > scoreKey(b); });
     }
     ofSetColor(255);
     const std::size_t rows = std::min<std::size_t>(10, scores.size());
