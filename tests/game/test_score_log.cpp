@@ -1,7 +1,10 @@
 // The score log: read at start, shown sorted under the pause overlay, rewritten on quitting. Its
 // lines come from outside, so any bytes must survive the round trip unchanged.
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -214,19 +217,36 @@ TEST(ScoreLog, FirstQuitCreatesAMissingDataFolder) {
 // Ways to make the rewrite fail after the old log was read.
 enum class Failure { ReadOnlyFolder, FileSizeLimit };
 
+// Sets or clears a folder's immutable flag: the way to make a folder read-only even for root.
+bool setImmutable(const std::string& folder, bool on) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return ok;
+}
+
 class ScoreLogSaveFailure : public ::testing::TestWithParam<Failure> {
 protected:
     void TearDown() override { restoreWrites(); }
-    void restoreWrites() {
-        if (limited_) setrlimit(RLIMIT_FSIZE, &oldLimit_);
-        limited_ = false;
-    }
-    // Returns false when this way cannot fail here (root writes into read-only folders).
-    bool breakWrites(const TempDataFolder& data) {
+
+    // Returns false when writes into the folder cannot be made to fail this way here.
+    bool breakWrites(const std::string& folder) {
+        folder_ = folder;
         if (GetParam() == Failure::ReadOnlyFolder) {
-            std::filesystem::permissions(data.path(), std::filesystem::perms::owner_read |
-                                                          std::filesystem::perms::owner_exec);
-            return geteuid() != 0;
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::owner_exec);
+            // Root writes into read-only folders; an immutable one stops it too.
+            immutable_ = geteuid() == 0 && setImmutable(folder, true);
+            const std::string probe = folder + "/probe";
+            if (!std::ofstream(probe)) return true;
+            std::filesystem::remove(probe);
+            return false;
         }
         // Writing past the limit fails with EFBIG once the signal is ignored.
         signal(SIGXFSZ, SIG_IGN);
@@ -237,9 +257,17 @@ protected:
         return limited_;
     }
 
+    void restoreWrites() {
+        if (limited_) setrlimit(RLIMIT_FSIZE, &oldLimit_);
+        if (immutable_) setImmutable(folder_, false);
+        limited_ = immutable_ = false;
+    }
+
 private:
+    std::string folder_;
     rlimit oldLimit_{};
     bool limited_ = false;
+    bool immutable_ = false;
 };
 
 TEST_P(ScoreLogSaveFailure, KeepsTheOldLogAndStillEndsWithStatusZero) {
@@ -247,7 +275,7 @@ TEST_P(ScoreLogSaveFailure, KeepsTheOldLogAndStillEndsWithStatusZero) {
     GameFixture game;
     game.data.write("scores.txt", old);
     game.driver.setup();
-    if (!breakWrites(game.data)) GTEST_SKIP() << "writes cannot be made to fail this way here";
+    if (!breakWrites(game.data.path())) GTEST_SKIP() << "writes cannot be made to fail this way here";
     game.driver.press(OF_KEY_ESC);
     game.driver.press(OF_KEY_ESC);
     restoreWrites();
