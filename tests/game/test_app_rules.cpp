@@ -142,17 +142,29 @@ TEST_F(RulesTest, PausedFrameMovesNothing) {
     EXPECT_EQ(app().score, -4) << "the floor waits for the next unpaused frame";
 }
 
-TEST_F(RulesTest, CarriedParcelTouchingAnotherKindLosesAPointFlooredNextFrame) {
-    place(parcel(0), 512, 690, 1, true);
-    place(parcel(1), 512, 675, 2);
+TEST(AppRules, CarriedParcelTouchingAnotherKindShowsMinusOneThatFrameAndZeroAfter) {
+    GameFixture game(true);
+    game.driver.setup();
+    ofApp& app = game.app();
+    parkParcels(app);
+    app.gameStarted = 1;
+    place(app.parcels[0], 512, 690, 1, true);
+    place(app.parcels[1], 512, 675, 2);
+    const auto scoreShown = [&] {
+        const auto texts = drawnTexts(*game.backends().renderer);
+        game.backends().renderer->commands.clear();
+        return texts.size() == 2 ? texts[1] : std::string("no score text");
+    };
     game.driver.step();
-    EXPECT_EQ(app().score, -1) << "no floor between the contact and this frame's drawing";
-    EXPECT_FALSE(parcel(0).attached);
-    EXPECT_LT(parcel(0).getPosition().y, 1.0f) << "respawned above the window";
-    EXPECT_EQ(parcel(1).getPosition(), ofVec2f(512, 675)) << "an uncarried parcel loses nothing";
+    EXPECT_EQ(app.score, -1);
+    EXPECT_EQ(scoreShown(), "Score: -1") << "no floor between the contact and this frame's drawing";
+    EXPECT_FALSE(app.parcels[0].attached);
+    EXPECT_LT(app.parcels[0].getPosition().y, 1.0f) << "respawned above the window";
+    EXPECT_EQ(app.parcels[1].getPosition(), ofVec2f(512, 675)) << "an uncarried parcel loses nothing";
     EXPECT_EQ(game.plays(effect::scoreRemoved), 1);
     game.driver.step();
-    EXPECT_EQ(app().score, 0);
+    EXPECT_EQ(app.score, 0);
+    EXPECT_EQ(scoreShown(), "Score: 0");
 }
 
 TEST_F(RulesTest, ContactOutcomesByKindCarriedAndTarget) {
