@@ -22,6 +22,7 @@ bool isSoundKey(int key) {
     return key == 's' || key == 'S' || key == 'm' || key == 'M';
 }
 
+// The white space a stream read skips, less the space itself, which ends the first field.
 bool isSpaceInPiece(char c) {
     return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
