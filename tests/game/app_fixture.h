@@ -66,6 +66,9 @@ private:
 struct GameFixture {
     explicit GameFixture(bool withFont = false) {
         if (withFont) data.linkFont();
+        // Every unscripted draw is a half: respawns land where a test can place things to meet
+        // them ((512, -100), kind 2, for an ordinary parcel in the 1024 by 768 window).
+        driver.backends.random->fallback = 0.5f;
     }
     ofApp& app() { return driver.app(); }
     ofTestBackends& backends() { return driver.backends; }
