@@ -160,3 +160,44 @@ TEST(AppKeys, StartBurstsAreWhiteAroundTheShipWithTheYOffsetDrawnFirst) {
     game.driver.press(' ');
     EXPECT_EQ(app.bursts.size(), 3u) << "play starts once";
 }
+
+TEST(AppSmoke, ThousandsOfFramesWithKeysKeepTheGamesInvariants) {
+    GameFixture game(true);
+    game.backends().random->fallback.reset();  // the toolkit's fixed pseudo-random sequence
+    game.driver.setup();
+    ofApp& app = game.app();
+    // A script of key events by frame: start, steer into the walls, pause, mute, resume.
+    const struct { int frame; bool press; int key; } script[] = {
+        {30, true, ' '},           {40, true, OF_KEY_LEFT},   {700, false, OF_KEY_LEFT},
+        {710, true, OF_KEY_UP},    {720, true, OF_KEY_RIGHT}, {900, true, OF_KEY_ESC},
+        {905, true, 'S'},          {910, true, 'M'},          {920, false, OF_KEY_UP},
+        {930, true, 'x'},          {1500, false, OF_KEY_RIGHT}, {1510, true, OF_KEY_DOWN},
+        {1800, false, OF_KEY_DOWN},
+    };
+    std::size_t next = 0;
+    for (int frame = 0; frame < 2400; ++frame) {
+        for (; next < std::size(script) && script[next].frame == frame; ++next) {
+            if (script[next].press) game.driver.press(script[next].key);
+            else game.driver.release(script[next].key);
+        }
+        game.driver.step();
+        ASSERT_EQ(app.parcels.size(), 12u);
+        for (std::size_t i = 0; i < app.parcels.size(); ++i) {
+            ASSERT_EQ(app.parcels[i].target, i == 3);
+            ASSERT_GE(app.parcels[i].type, 0);
+            ASSERT_LE(app.parcels[i].type, 4);
+        }
+        ASSERT_FALSE(app.parcels[3].attached) << "the target is never carried";
+        ASSERT_FALSE(app.ship.bounced) << "the flag never outlives a frame";
+        ASSERT_EQ(app.levelUpScore, 10 << (app.level - 1));
+        ASSERT_LE(app.tetherTimer, 1.0f);
+        for (const ParticleBurst& burst : app.bursts) ASSERT_FALSE(burst.isFinished());
+        game.backends().renderer->commands.clear();
+    }
+    EXPECT_TRUE(game.driver.loop.isRunning());
+    EXPECT_EQ(app.gameStarted, 1);
+    EXPECT_FALSE(app.paused);
+    EXPECT_FALSE(app.sound.effectsEnabled);
+    EXPECT_FALSE(app.sound.musicEnabled);
+    EXPECT_GT(game.plays(effect::shipBounce), 0) << "the ship reached a wall";
+}
