@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config npm
+  build-essential cmake pkg-config
   libglfw3-dev libglew-dev libglu1-mesa-dev libfreetype-dev libutfcpp-dev
   libopenal-dev libsndfile1-dev
   libgtest-dev libbenchmark-dev
@@ -15,6 +15,9 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# The font comes from the npm registry: any npm will do (the machine's Node.js may bring its own,
+# which Debian's npm package would conflict with).
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
