@@ -22,26 +22,11 @@ bool isSoundKey(int key) {
     return key == 's' || key == 'S' || key == 'm' || key == 'M';
 }
 
-// The white space a stream read skips, less the space itself, which ends the first field.
-bool isSpaceInPiece(char c) {
-    return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// The number a score line starts with: its first space-separated field read as a stream reads an
-// int (white space, sign, digits; no digit gives 0; clamped to the int range). Walks the text in
-// place because the table sorts a possibly huge list every paused frame.
+// The number a score line starts with: its text before the first space read as an int. A view,
+// not a split, because the table sorts a possibly huge list every paused frame.
 int scoreKey(const std::string& entry) {
-    const char* c = entry.data();
-    const char* const end = c + std::min(entry.find(' '), entry.size());
-    while (c != end && isSpaceInPiece(*c)) ++c;
-    const bool negative = c != end && *c == '-';
-    if (c != end && (*c == '-' || *c == '+')) ++c;
-    long long value = 0;
-    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
-    // Stop once past the limit: further digits cannot bring the clamped value back.
-    for (; c != end && *c >= '0' && *c <= '9' && value <= limit; ++c) value = value * 10 + (*c - '0');
-    value = std::min(value, limit);
-    return int(negative ? -value : value);
+    const std::string_view text(entry);
+    return ofToInt(text.substr(0, text.find(' ')));
 }
 
 // Whether no entry has a greater key than the one before it: one pass, each key read once.

@@ -76,7 +76,7 @@ void ofMarkFrameStart() {
 
 std::string ofToString(int value) { return std::to_string(value); }
 
-int ofToInt(const std::string& text) {
+int ofToInt(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && isStreamSpace(text[i])) ++i;
     bool negative = false;

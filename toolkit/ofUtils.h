@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A source of uniform random fractions in [0, 1).
@@ -41,7 +42,7 @@ void ofMarkFrameStart();
 std::string ofToString(int value);
 // Reads an int as a formatted stream read does: leading white space, optional sign, digits up to
 // the first non-digit. No digit gives 0; values beyond the 32-bit range clamp to its ends.
-int ofToInt(const std::string& text);
+int ofToInt(std::string_view text);
 // The pieces between delimiters, in order; empty pieces dropped and pieces trimmed when asked.
 std::vector<std::string> ofSplitString(const std::string& source, const std::string& delimiter,
                                        bool ignoreEmpty = false, bool trim = false);
