@@ -3,7 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <algorithm>
 
 #include "ofAppDriver.h"
 
@@ -227,7 +227,6 @@ TEST_F(Font, FailedLoadsLogTheFileAndLeaveTheFontEmpty) {
 TEST_F(Font, RendererCacheStaysCoherentThroughLoadsMovesAndDestruction) {
     auto recorder = std::make_shared<ReleaseRecorder>();
     ofSetCurrentRenderer(recorder);
-    std::set<std::uint64_t> ids;
     std::uint64_t first = 0, second = 0;
     {
         ofTrueTypeFont a;
