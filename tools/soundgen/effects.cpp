@@ -8,12 +8,12 @@ namespace {
 
 // A note at a pitch name, gliding to another one (none: it holds its pitch).
 NoteSpec note(double start, double held, const char* from, const char* to = nullptr) {
-    NoteSpec spec;
-    spec.start = start;
-    spec.held = held;
-    spec.fromHz = midiToHz(static_cast<float>(parsePitch(from)));
-    spec.toHz = to ? midiToHz(static_cast<float>(parsePitch(to))) : spec.fromHz;
-    return spec;
+    NoteSpec tone;
+    tone.start = start;
+    tone.held = held;
+    tone.fromHz = midiToHz(static_cast<float>(parsePitch(from)));
+    tone.toHz = to ? midiToHz(static_cast<float>(parsePitch(to))) : tone.fromHz;
+    return tone;
 }
 
 // Pick-up: two quick rising notes, light and bright.
