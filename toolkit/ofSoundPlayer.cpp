@@ -1,16 +1,24 @@
 #include "ofSoundPlayer.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "backends/ofOpenALSound.h"
 #include "ofFileUtils.h"
+#include "ofLog.h"
 
 namespace {
 
-// Stands in when no audio device can be opened: every sound is silent and never playing.
+// Stands in when no audio device can be opened: every sound is silent and never playing. A
+// missing file is still reported, so a broken install shows on a machine without sound too.
 class SilentSoundBackend : public ofSoundBackend {
 public:
-    SoundId load(const std::string&) override { return ++next_; }
+    SoundId load(const std::string& path) override {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) return ++next_;
+        ofLogError("ofSoundPlayer") << "could not load \"" << path << "\": no such file";
+        return 0;
+    }
     void unload(SoundId) override {}
     void play(SoundId, float, bool) override {}
     void setVolume(SoundId, float) override {}

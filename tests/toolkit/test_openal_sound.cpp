@@ -296,6 +296,15 @@ TEST_F(OpenALSoundTest, WithoutADeviceOneWarningAndEverySoundIsSilent) {
         EXPECT_FALSE(player.isPlaying());
     }
     EXPECT_EQ(log.size(), 1u);
+    // A missing file is still named, device or not.
+    log.clear();
+    {
+        ofSoundPlayer missing;
+        EXPECT_FALSE(missing.load("no-such-effect.wav"));
+    }
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].level, OF_LOG_ERROR);
+    EXPECT_NE(log[0].text.find("no-such-effect.wav"), std::string::npos);
     ofSetSoundBackend(nullptr);
     fs::create_directories(root / "capture");
 }
