@@ -1,9 +1,19 @@
 # The two commands of the README: `make run` builds and starts the game, `make test` builds and runs
 # every test. Both install missing Debian packages first (as root; otherwise they say what to run).
+#
+# `make test` runs three builds, each in its own folder:
+#   build/       the game as shipped: unit tests, end-to-end tests of bin/tolvane under Xvfb;
+#   build-asan/  AddressSanitizer + UndefinedBehaviorSanitizer: the unit tests again and a
+#                leak-checked game session (its own tolvane stays in build-asan/bin, not in bin/);
+#   build-fuzz/  clang + libFuzzer: a short run of each fuzz target over its committed seed corpus.
+# `make fuzz` runs the fuzz targets for longer; `make perf` measures the game against a bare window.
 BUILD ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 600
 
-.PHONY: all deps build run test bench fuzz clean
+.PHONY: all deps build build-asan build-fuzz run test bench perf fuzz clean
 
 all: build
 
@@ -14,14 +24,33 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Needs build/ first: it makes the data in bin/data that the sanitized tests read.
+build-asan: build
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+build-fuzz: build
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_FUZZ=ON \
+	      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
 run: build
 	bin/tolvane
 
-test: build
+test: build build-asan build-fuzz
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	$(BUILD)/bench/tolvane_bench
 
+perf: build
+	bench/perf.sh $(BUILD)
+
+# Long fuzz runs; new inputs they find stay in build-fuzz/corpus/, the committed seeds are untouched.
+fuzz: build-fuzz
+	$(FUZZ_BUILD)/tests/fuzz/run-fuzzers.sh $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) bin/tolvane bin/data
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) bin/tolvane bin/data

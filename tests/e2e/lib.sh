@@ -1,0 +1,63 @@
+# Shared by the stress scripts (sourced): a virtual X server of their own, a copy of the game to
+# damage, and one scripted session: start, play, pause, quit with Escape twice.
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+xvfb_pid='' game_pid=''
+cleanup_hooks=()
+cleanup() {
+    [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    for hook in "${cleanup_hooks[@]}"; do eval "$hook" || true; done
+    true
+}
+trap cleanup EXIT
+
+# Starts Xvfb on a free display (it writes the number to fd 3) and exports DISPLAY.
+start_xvfb() {
+    local out=$1
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -ac -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
+    [ -s "$out/display" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(cat "$out/display")"
+}
+
+# Copies the game and its data folder into a fresh folder $2 (the real bin/ is never touched).
+copy_game() {
+    local game=$1 dest=$2
+    rm -rf "$dest"
+    mkdir -p "$dest"
+    cp "$game" "$dest/tolvane"
+    cp -r "$(dirname "$game")/data" "$dest/data"
+}
+
+# Runs one session of the game `$1` (a command, possibly with a prefix such as setpriv), its
+# output in $2: waits for the window, starts play with a key, steers, pauses, quits with Escape
+# twice, and leaves the exit status in $session_status. Fails when the window never shows or the
+# game does not end.
+run_session() {
+    local log=$2 window
+    eval "$1" >"$log" 2>&1 &
+    game_pid=$!
+    window=$(timeout 30 xdotool search --sync --name '^tolvane$' | head -n1) ||
+        fail "no window named tolvane; the game said: $(head -c 2000 "$log")"
+    xdotool windowfocus --sync "$window"
+    sleep 0.3
+    xdotool key space
+    sleep 0.3
+    xdotool keydown Left
+    sleep 0.3
+    xdotool keyup Left
+    xdotool key Escape
+    sleep 0.3
+    xdotool key Escape
+    for _ in $(seq 300); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 30 s after Escape twice"
+    session_status=0
+    wait "$game_pid" || session_status=$?
+    game_pid=''
+}
+
+# A score log line as the game writes it: the score, a space and "%H:%M:%S %a %b %d %Y".
+entry_pattern='^-?[0-9]+ [0-2][0-9]:[0-5][0-9]:[0-6][0-9] (Sun|Mon|Tue|Wed|Thu|Fri|Sat) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [0-3][0-9] [0-9]{4}$'

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Bad data files, one case per row of the table below. Each case damages a fresh copy of bin/ (the
+# real bin/data is never touched) and runs the real game from it under Xvfb through one session:
+# start, a key to play, steering, Escape to pause, Escape to quit. In every case the game must end
+# with status 0, its log must name the damaged file (where a case names one), and the score log
+# must come out as the case says:
+#   appended  the old lines intact (in the table's order, so compared as sorted sets of lines),
+#             then the new entry, last, in its exact format;
+#   intact    byte for byte as before: the save could not succeed and lost nothing;
+#   folder    still a folder.
+# Usage: test_bad_data.sh <path to bin/tolvane> <output folder>
+set -euo pipefail
+game=$(realpath "$1")
+mkdir -p "$2"
+out=$(realpath "$2")
+source "$(dirname "$0")/lib.sh"
+
+# The damage of a case runs in the copy's data folder; it may set `prefix` to run the game through
+# another command, and add to cleanup_hooks.
+
+# Not a font, not a sound: text.
+garbage() { seq 1 4000 >"$1"; }
+
+# Root reads and writes whatever the permissions say; without these two capabilities it obeys them
+# like any other user, so a mode-000 file really cannot be opened.
+without_root_override() { prefix="setpriv --bounding-set=-dac_override,-dac_read_search --"; }
+
+# A read-only mount when root may mount, else the same without root's override of permissions.
+read_only_folder() {
+    local folder=$PWD
+    if mount --bind -o ro "$folder" "$folder" 2>/dev/null; then
+        cleanup_hooks+=("umount '$folder'")
+    else
+        echo "cannot mount here: making $folder read-only by its permissions instead"
+        chmod a-w "$folder"
+        without_root_override
+    fi
+}
+
+old_log() {
+    printf '%s\n' "12 14:03:15 Mon Dec 14 2026" "7 09:00:01 Tue Dec 15 2026" "-3 23:59:59 Sun Jan 03 2027" \
+        "250 08:30:00 Wed Dec 16 2026" >scores.txt
+}
+long_log() { awk 'BEGIN { for (i = 1; i <= 100000; i++) printf "%d 12:00:00 Mon Dec 14 2026\n", (i * 7919) % 100003 - 50 }' >scores.txt; }
+odd_bytes_log() {
+    printf '3 \xff\xfe not UTF-8\n4 a NUL \0 inside\n\0\n5 \xe2\x82 cut short\n6 h\xc3\xa9llo\n\n-1 \xc0\xaf overlong\n' >scores.txt
+}
+
+# name                | damage                                              | log names           | score log
+cases=(
+  "font missing        | rm Montserrat-Bold.ttf                              | Montserrat-Bold.ttf | appended"
+  "font empty          | : >Montserrat-Bold.ttf                              | Montserrat-Bold.ttf | appended"
+  "font garbage        | garbage Montserrat-Bold.ttf                         | Montserrat-Bold.ttf | appended"
+  "effect missing      | rm good_2.wav                                       | good_2.wav          | appended"
+  "effect truncated    | truncate -s 30 good_1.wav                           | good_1.wav          | appended"
+  "effect garbage      | garbage score_removed.wav                           | score_removed.wav   | appended"
+  "mp3 garbage         | garbage music/garbage.mp3                           | garbage.mp3         | appended"
+  "mp3 zero bytes      | : >music/empty.mp3                                  | empty.mp3           | appended"
+  "music is a file     | rm -r music && garbage music                        | music               | appended"
+  "scores a folder     | rm -f scores.txt && mkdir scores.txt                | scores.txt          | folder"
+  "scores unreadable   | chmod 000 scores.txt && without_root_override       | scores.txt          | intact"
+  "read-only folder    | read_only_folder                                    | scores.txt          | intact"
+  "scores 100000 lines | long_log                                            | -                   | appended"
+  "scores odd bytes    | odd_bytes_log                                       | -                   | appended"
+)
+
+start_xvfb "$out"
+failures=0
+for row in "${cases[@]}"; do
+    IFS='|' read -r name damage names expect <<<"$row"
+    name=$(echo $name) names=$(echo $names) expect=$(echo $expect)
+    dir="$out/${name// /-}"
+    copy_game "$game" "$dir"
+    prefix=''
+    (cd "$dir/data" && old_log)
+    pushd "$dir/data" >/dev/null
+    eval "$damage"
+    popd >/dev/null
+    [ -f "$dir/data/scores.txt" ] && cp "$dir/data/scores.txt" "$dir/scores.before"
+
+    run_session "$prefix '$dir/tolvane'" "$dir/game.log"
+    problems=()
+    [ "$session_status" -eq 0 ] || problems+=("exit status $session_status")
+    if [ "$names" != - ] && ! grep -qF "$names" "$dir/game.log"; then
+        problems+=("the log does not name $names")
+    fi
+    after="$dir/data/scores.txt"
+    case $expect in
+    appended)
+        if ! cmp -s <(head -n -1 "$after" | LC_ALL=C sort) <(LC_ALL=C sort "$dir/scores.before"); then
+            problems+=("the old lines did not survive")
+        fi
+        tail -n 1 "$after" | LC_ALL=C grep -qE "$entry_pattern" || problems+=("no new entry last")
+        [ "$(tail -c 1 "$after" | od -An -c | tr -d ' ')" = '\n' ] || problems+=("no line feed at the end")
+        ;;
+    intact) cmp -s "$after" "$dir/scores.before" || problems+=("the old log changed") ;;
+    folder) [ -d "$after" ] || problems+=("scores.txt is no longer a folder") ;;
+    esac
+    for hook in "${cleanup_hooks[@]}"; do eval "$hook" || true; done
+    cleanup_hooks=()
+    if [ ${#problems[@]} -eq 0 ]; then
+        echo "ok   $name"
+    else
+        echo "FAIL $name: $(IFS=';'; echo "${problems[*]}"); log: $dir/game.log"
+        failures=$((failures + 1))
+    fi
+done
+[ "$failures" -eq 0 ] || fail "$failures of ${#cases[@]} bad-data cases failed"
+echo "all ${#cases[@]} bad-data cases passed"
