@@ -57,6 +57,15 @@ bool syncFolder(const fs::path& folder) {
     return ::close(fd) == 0 && ok;
 }
 
+// Whether the file could be opened for writing in place, or does not exist yet. Non-blocking, so
+// that a pipe in the file's place fails instead of waiting for a reader.
+bool writableOrMissing(const fs::path& file) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT;
+    ::close(fd);
+    return true;
+}
+
 bool fail(const fs::path& target, const std::string& step, int err) {
     ofLogError("ofBufferToFile") << "could not save " << target.string() << ": " << step << ": " << errorText(err);
     return false;
@@ -104,6 +113,11 @@ bool ofBufferToFile(const std::string& path, const ofBuffer& buffer, bool /*bina
     std::error_code ec;
     if (!folder.empty()) fs::create_directories(folder, ec);
     if (ec) return fail(target, "creating its folder", ec.value());
+
+    // Renaming over the file needs only the folder's permission: without this test a file that
+    // may not be written (read-only, immutable, or unreadable so that its lines never loaded)
+    // would be replaced all the same, and what it held lost.
+    if (!writableOrMissing(target)) return fail(target, "opening it for writing", errno);
 
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(pattern.data());

@@ -23,13 +23,13 @@ start_xvfb() {
     export DISPLAY=":$(cat "$out/display")"
 }
 
-# Copies the game and its data folder into a fresh folder $2 (the real bin/ is never touched).
+# Copies a program and a data folder into a fresh folder (the real bin/ is never touched):
+#   copy_game <program> <data folder> <destination>
 copy_game() {
-    local game=$1 dest=$2
-    rm -rf "$dest"
-    mkdir -p "$dest"
-    cp "$game" "$dest/tolvane"
-    cp -r "$(dirname "$game")/data" "$dest/data"
+    rm -rf "$3"
+    mkdir -p "$3"
+    cp "$1" "$3/tolvane"
+    cp -r "$2" "$3/data"
 }
 
 # Runs one session of the game `$1` (a command, possibly with a prefix such as setpriv), its

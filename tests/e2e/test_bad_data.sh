@@ -70,7 +70,7 @@ for row in "${cases[@]}"; do
     IFS='|' read -r name damage names expect <<<"$row"
     name=$(echo $name) names=$(echo $names) expect=$(echo $expect)
     dir="$out/${name// /-}"
-    copy_game "$game" "$dir"
+    copy_game "$game" "$(dirname "$game")/data" "$dir"
     prefix=''
     (cd "$dir/data" && old_log)
     pushd "$dir/data" >/dev/null

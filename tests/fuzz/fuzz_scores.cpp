@@ -60,19 +60,25 @@ long long keyOf(const std::string& entry) {
     return std::clamp<long long>(value, INT_MIN, INT_MAX);
 }
 
+// Whether `word` is one of the three-letter words run together in `words`.
+bool isOneOf(const std::string& words, const std::string& word) {
+    const std::size_t at = words.find(word);
+    return at != std::string::npos && at % 3 == 0;
+}
+
 // "<score> HH:MM:SS Www Mmm DD YYYY"
 bool isEntryFor(int score, const std::string& entry) {
     const std::string prefix = std::to_string(score) + " ";
     if (entry.compare(0, prefix.size(), prefix) != 0 || entry.size() != prefix.size() + 24) return false;
     const std::string stamp = entry.substr(prefix.size());
-    const std::string shape = "99:99:99 Aaa Aaa 99 9999";
+    const std::string shape = "99:99:99 AAA AAA 99 9999";
     for (std::size_t i = 0; i < shape.size(); ++i) {
-        const char c = stamp[i];
-        const bool fits = shape[i] == '9' ? (c >= '0' && c <= '9') : shape[i] == 'A' ? std::isalpha((unsigned char)c) != 0 : c == shape[i];
+        const unsigned char c = stamp[i];
+        const bool fits = shape[i] == '9' ? std::isdigit(c) != 0 : shape[i] == 'A' ? std::isalpha(c) != 0 : c == shape[i];
         if (!fits) return false;
     }
-    static const std::string days = "SunMonTueWedThuFriSat", months = "JanFebMarAprMayJunJulAugSepOctNovDec";
-    return days.find(stamp.substr(9, 3)) % 3 == 0 && months.find(stamp.substr(13, 3)) % 3 == 0;
+    return isOneOf("SunMonTueWedThuFriSat", stamp.substr(9, 3)) &&
+           isOneOf("JanFebMarAprMayJunJulAugSepOctNovDec", stamp.substr(13, 3));
 }
 
 std::string readFile(const fs::path& path) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -103,6 +105,43 @@ TEST_F(DataFolder, AFailedWriteKeepsTheOldFileAndNamesIt) {
     EXPECT_NE(backends->log[0].find("scores.txt"), std::string::npos);
     for (auto& e : fs::directory_iterator(root))
         EXPECT_EQ(e.path().filename().string().rfind(".scores.txt", 0), std::string::npos) << "temporary left";
+}
+
+namespace {
+
+// Root passes every permission test; the child of a death test drops that override to meet the
+// permissions a player meets.
+void dropRootPermissionOverride() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    ::syscall(SYS_capget, &header, data);
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) data[cap / 32].effective &= ~(1u << (cap % 32));
+    ::syscall(SYS_capset, &header, data);
+}
+
+}  // namespace
+
+TEST_F(DataFolder, AFileThatMayNotBeWrittenIsKeptThoughItsFolderMayBe) {
+    struct Case { fs::perms mode; const char* why; };
+    const Case cases[] = {
+        {fs::perms::owner_read, "read-only"},
+        {fs::perms::none, "unreadable, so its lines never loaded: replacing it would lose them"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        write("scores.txt", "old\n");
+        fs::permissions(root / "scores.txt", c.mode);
+        EXPECT_EXIT(
+            {
+                dropRootPermissionOverride();
+                const bool saved = ofBufferToFile("scores.txt", ofBuffer("new\n"));
+                const bool named = backends->log.size() == 1 && backends->log[0].find("scores.txt") != std::string::npos;
+                std::exit(!saved && named ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+        fs::permissions(root / "scores.txt", fs::perms::owner_all);
+        EXPECT_EQ(read("scores.txt"), "old\n");
+    }
 }
 
 TEST_F(DataFolder, DirectoryListsAllowedExtensionsInAnyCase) {
