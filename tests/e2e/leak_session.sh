@@ -1,27 +1,28 @@
 #!/usr/bin/env bash
 # One scripted session of the sanitized game under Xvfb (start, play, pause, quit with Escape
 # twice) with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer on: status 0 and no
-# report. Leaks inside the GL driver and the X11 client libraries, which the game cannot free, are
-# suppressed by lsan.supp; every leak with a frame of the game's or the toolkit's own is reported.
-# Usage: leak_session.sh <sanitized tolvane> <bin/data> <lsan.supp> <output folder>
+# report. Libraries stay loaded until the leak check (keep_libraries.c), so memory that the GL
+# driver and X11 still hold through their own globals counts as reachable; no suppression list
+# is needed, and any block that nothing points to at exit is reported with its stack.
+# Usage: leak_session.sh <sanitized tolvane> <bin/data> <output folder>
 set -euo pipefail
 game=$(realpath "$1")
 data=$(realpath "$2")
-suppressions=$(realpath "$3")
-mkdir -p "$4"
-out=$(realpath "$4")
-source "$(dirname "$0")/lib.sh"
+mkdir -p "$3"
+out=$(realpath "$3")
+here=$(dirname "$(realpath "$0")")
+source "$here/lib.sh"
 
+cc -shared -fPIC -o "$out/keep_libraries.so" "$here/keep_libraries.c"
 copy_game "$game" "$data" "$out/game"
 start_xvfb "$out"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=23
-export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=1"
+# The preloaded library is not sanitized, so it comes before the sanitizer's runtime.
+export ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-run_session "'$out/game/tolvane'" "$out/game.log"
+run_session "env LD_PRELOAD='$out/keep_libraries.so' '$out/game/tolvane'" "$out/game.log"
 if grep -qE 'ERROR: (LeakSanitizer|AddressSanitizer)|runtime error:' "$out/game.log"; then
     cat "$out/game.log" >&2
     fail "sanitizer report (exit status $session_status)"
 fi
 [ "$session_status" -eq 0 ] || fail "exit status $session_status: $(tail -n 20 "$out/game.log")"
-echo "no leak, no sanitizer report; suppressed (outside the game):"
-sed -n '/Suppressions used:/,$p' "$out/game.log"
+echo "a whole session without a leak or a sanitizer report"

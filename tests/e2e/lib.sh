@@ -12,6 +12,7 @@ cleanup() {
     true
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT
 
 # Starts Xvfb on a free display (it writes the number to fd 3) and exports DISPLAY.
 start_xvfb() {
@@ -38,7 +39,7 @@ copy_game() {
 # game does not end.
 run_session() {
     local log=$2 window
-    eval "$1" >"$log" 2>&1 &
+    (eval "exec $1") >"$log" 2>&1 &
     game_pid=$!
     window=$(timeout 30 xdotool search --sync --name '^tolvane$' | head -n1) ||
         fail "no window named tolvane; the game said: $(head -c 2000 "$log")"
