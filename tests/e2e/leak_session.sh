@@ -16,6 +16,8 @@ source "$here/lib.sh"
 cc -shared -fPIC -o "$out/keep_libraries.so" "$here/keep_libraries.c"
 copy_game "$game" "$data" "$out/game"
 start_xvfb "$out"
+# OpenAL Soft's null device: the sounds are decoded and played as with a sound card, unheard.
+export ALSOFT_DRIVERS=null
 # The preloaded library is not sanitized, so it comes before the sanitizer's runtime.
 export ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

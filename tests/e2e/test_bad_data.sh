@@ -53,6 +53,7 @@ cases=(
   "font garbage        | garbage Montserrat-Bold.ttf                         | Montserrat-Bold.ttf | appended"
   "effect missing      | rm good_2.wav                                       | good_2.wav          | appended"
   "effect truncated    | truncate -s 30 good_1.wav                           | good_1.wav          | appended"
+  "effect cut short    | truncate -s 2000 good_5.wav                         | -                   | appended"
   "effect garbage      | garbage score_removed.wav                           | score_removed.wav   | appended"
   "mp3 garbage         | garbage music/garbage.mp3                           | garbage.mp3         | appended"
   "mp3 zero bytes      | : >music/empty.mp3                                  | empty.mp3           | appended"
@@ -65,6 +66,8 @@ cases=(
 )
 
 start_xvfb "$out"
+# OpenAL Soft's null device: the sounds are decoded and played as with a sound card, unheard.
+export ALSOFT_DRIVERS=null
 failures=0
 for row in "${cases[@]}"; do
     IFS='|' read -r name damage names expect <<<"$row"
