@@ -93,6 +93,13 @@ public:
         glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned int codepoint) {
             self(w).translator_.onChar(codepoint);
         });
+        // The size is asked hundreds of times a frame, and asking X11 is a round trip to the
+        // server each time: keep it here, as GLFW reports its changes.
+        glfwGetWindowSize(window_, &width_, &height_);
+        glfwSetWindowSizeCallback(window_, [](GLFWwindow* w, int width, int height) {
+            self(w).width_ = width;
+            self(w).height_ = height;
+        });
         glfwSwapInterval(1);
         paced_ = !hasSwapControl();
     }
@@ -102,10 +109,10 @@ public:
         glfwTerminate();
     }
 
-    int getWidth() const override { return windowSize().first; }
-    int getHeight() const override { return windowSize().second; }
-    int getWindowWidth() const override { return windowSize().first; }
-    int getWindowHeight() const override { return windowSize().second; }
+    int getWidth() const override { return width_; }
+    int getHeight() const override { return height_; }
+    int getWindowWidth() const override { return width_; }
+    int getWindowHeight() const override { return height_; }
     int getScreenWidth() const override {
         GLFWmonitor* monitor = glfwGetPrimaryMonitor();
         const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
@@ -135,17 +142,13 @@ private:
     static ofGLFWWindow& self(GLFWwindow* w) {
         return *static_cast<ofGLFWWindow*>(glfwGetWindowUserPointer(w));
     }
-    std::pair<int, int> windowSize() const {
-        int width = 0, height = 0;
-        glfwGetWindowSize(window_, &width, &height);
-        return {width, height};
-    }
 
     GLFWwindow* window_;
     std::shared_ptr<int> context_ = std::make_shared<int>(0);
     ofKeyTranslator translator_;
     FramePacer pacer_;
     bool paced_ = false;
+    int width_ = 0, height_ = 0;
 };
 
 }  // namespace
