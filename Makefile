@@ -48,9 +48,17 @@ bench: build
 perf: build
 	bench/perf.sh $(BUILD)
 
-# Long fuzz runs; new inputs they find stay in build-fuzz/corpus/, the committed seeds are untouched.
+# Long runs of every fuzz target side by side, FUZZ_SECONDS each; the inputs they find stay in
+# build-fuzz/fuzz-long/<target>/corpus (and carry over to the next run), the committed seeds are
+# untouched. A failing input is kept there as crash-* (see tests/fuzz/run.sh).
+FUZZ_TARGETS = $(patsubst tests/fuzz/%.cpp,%,$(wildcard tests/fuzz/fuzz_*.cpp))
 fuzz: build-fuzz
-	$(FUZZ_BUILD)/tests/fuzz/run-fuzzers.sh $(FUZZ_SECONDS)
+	@pids=; for t in $(FUZZ_TARGETS); do \
+	    tests/fuzz/run.sh $(FUZZ_BUILD)/tests/fuzz/$$t tests/fuzz/corpus/$${t#fuzz_} \
+	        $(FUZZ_BUILD)/fuzz-long/$$t $(FUZZ_SECONDS) >$(FUZZ_BUILD)/fuzz-long-$$t.log 2>&1 & pids="$$pids $$!"; \
+	done; status=0; for p in $$pids; do wait $$p || status=1; done; \
+	for t in $(FUZZ_TARGETS); do echo "$$t: $$(grep -E '^Done|deadly|ERROR' $(FUZZ_BUILD)/fuzz-long-$$t.log | head -n 3)"; done; \
+	exit $$status
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) bin/tolvane bin/data

@@ -168,8 +168,8 @@ for phase in loading window device effects music fonts rest frame total; do
 done
 
 echo
-echo "CPU time per presented frame (median of 3 runs of $seconds s; CPU us, wall us, frames/s):"
-cost_of() { for _ in 1 2 3; do frame_cost "$@"; done | sort -n | sed -n 2p; }
+echo "CPU time per presented frame (median of 5 runs of $seconds s; CPU us, wall us, frames/s):"
+cost_of() { for _ in 1 2 3 4 5; do frame_cost "$@"; done | sort -n | sed -n 3p; }
 read -r bare_cpu bare_wall bare_fps < <(cost_of "$bare" "bare window")
 read -r game_cpu game_wall game_fps < <(cost_of "$out/shipped/tolvane" tolvane)
 printf '  %-34s %6s us CPU  %6s us wall  %6s frames/s\n' "bare clear-and-swap" "$bare_cpu" "$bare_wall" "$bare_fps"
