@@ -4,18 +4,14 @@
 # with Escape twice closes the device cleanly (the driver completes its file only then).
 # Usage: test_sound.sh <path to bin/tolvane> <output folder for logs and the capture>
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 game=$(realpath "$1")
 mkdir -p "$2/sound"
 out=$(realpath "$2/sound")
-xvfb_pid='' game_pid=''
-trap '[ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null; [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; true' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A copy of the game: quitting writes the score log beside it, never into bin/data.
-rm -rf "$out/game" "$out/capture.wav"
-mkdir -p "$out/game"
-cp "$game" "$out/game/tolvane"
-cp -r "$(dirname "$game")/data" "$out/game/data"
+rm -f "$out/capture.wav"
+copy_game "$game" "$(dirname "$game")/data" "$out/game"
 
 cat >"$out/alsoft.conf" <<EOF
 [general]
@@ -56,12 +52,7 @@ int main(int argc, char** argv) {
 }
 C
 
-# Xvfb picks a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -ac -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$out/display" ] && break; sleep 0.1; done
-[ -s "$out/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$out/display")"
+start_xvfb "$out"
 
 env -u ALSOFT_DRIVERS ALSOFT_CONF="$out/alsoft.conf" "$out/game/tolvane" >"$out/game.log" 2>&1 &
 game_pid=$!
@@ -76,12 +67,8 @@ sleep 1.5
 xdotool key Escape
 sleep 0.3
 xdotool key Escape
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 10 s after Escape twice"
-status=0
-wait "$game_pid" || status=$?
-game_pid=''
-[ "$status" -eq 0 ] || fail "exit status $status; the game said: $(head -c 2000 "$out/game.log")"
+wait_for_game 10
+[ "$session_status" -eq 0 ] || fail "exit status $session_status; the game said: $(head -c 2000 "$out/game.log")"
 grep -q "ofSoundPlayer" "$out/game.log" && fail "sound problems: $(grep ofSoundPlayer "$out/game.log")"
 
 levels=$("$out/level" "$out/capture.wav" 0.2 1.5) || fail "the capture is not a complete sound file"
