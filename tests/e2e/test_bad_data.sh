@@ -16,7 +16,7 @@ out=$(realpath "$2")
 source "$(dirname "$0")/lib.sh"
 
 # The damage of a case runs in the copy's data folder; it may set `prefix` to run the game through
-# another command, and add to cleanup_hooks.
+# another command, add to cleanup_hooks, or set `skip` to a reason why this machine cannot stage it.
 
 # Not a font, not a sound: text.
 garbage() { seq 1 4000 >"$1"; }
@@ -35,6 +35,19 @@ read_only_folder() {
         chmod a-w "$folder"
         without_root_override
     fi
+}
+
+# The data folder on a small file system of its own, filled up: saving finds no room.
+full_disk() {
+    local folder=$PWD
+    cp -a . "$folder.saved"
+    if ! mount -t tmpfs -o size=16m tmpfs "$folder" 2>/dev/null; then
+        skip="cannot mount a file system here"
+        return
+    fi
+    cleanup_hooks+=("umount '$folder'")
+    cp -a "$folder.saved/." "$folder/"
+    cat /dev/zero >"$folder/filler" 2>/dev/null || true
 }
 
 old_log() {
@@ -61,6 +74,7 @@ cases=(
   "scores a folder     | rm -f scores.txt && mkdir scores.txt                | scores.txt          | folder"
   "scores unreadable   | chmod 000 scores.txt && without_root_override       | scores.txt          | intact"
   "read-only folder    | read_only_folder                                    | scores.txt          | intact"
+  "disk full           | full_disk                                           | scores.txt          | intact"
   "scores 100000 lines | long_log                                            | -                   | appended"
   "scores odd bytes    | odd_bytes_log                                       | -                   | appended"
 )
@@ -74,11 +88,15 @@ for row in "${cases[@]}"; do
     name=$(echo $name) names=$(echo $names) expect=$(echo $expect)
     dir="$out/${name// /-}"
     copy_game "$game" "$(dirname "$game")/data" "$dir"
-    prefix=''
+    prefix='' skip=''
     (cd "$dir/data" && old_log)
     pushd "$dir/data" >/dev/null
     eval "$damage"
     popd >/dev/null
+    if [ -n "$skip" ]; then
+        echo "skip $name: $skip"
+        continue
+    fi
     [ -f "$dir/data/scores.txt" ] && cp "$dir/data/scores.txt" "$dir/scores.before"
 
     run_session "$prefix '$dir/tolvane'" "$dir/game.log"
