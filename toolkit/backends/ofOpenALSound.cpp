@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <limits>
 #include <map>
 
@@ -25,20 +24,26 @@ namespace {
 
 const char* const kModule = "ofSoundPlayer";
 
-// Full scale for any file: libsndfile gives float files' samples unscaled to a 16-bit read, so the
-// samples are read as floats (normalised for every format) and rounded here.
+// Full scale for any file: libsndfile gives float files' samples unscaled to a 16-bit read (and
+// its scaling option normalises to the file's own peak), so samples are read as floats, which
+// every format gives normalised, and rounded here.
 short toShort(float sample) {
-    const float scaled = std::round(sample * 32767.0f);
-    return static_cast<short>(std::clamp(scaled, -32768.0f, 32767.0f));
+    // Clamp first, then round to nearest (lrint is a single instruction where round is a call).
+    return static_cast<short>(std::lrint(std::clamp(sample * 32767.0f, -32768.0f, 32767.0f)));
 }
 
-// libsndfile's frame count is only an estimate for MP3, so reading runs until the decoder stops.
-void readAllFrames(SNDFILE* file, ofDecodedSound& sound) {
-    const sf_count_t chunkFrames = 4096;
-    std::vector<float> chunk(static_cast<std::size_t>(chunkFrames) * sound.channels);
+// libsndfile's frame count is only an estimate for MP3, so reading runs until the decoder stops;
+// the estimate only sizes the first allocation, capped so a lying header cannot ask for gigabytes.
+void readAllFrames(SNDFILE* file, const SF_INFO& info, ofDecodedSound& sound) {
+    const sf_count_t chunkFrames = 4096, estimateCap = sf_count_t(1) << 24;
+    const std::size_t channels = std::size_t(info.channels);
+    std::vector<float> chunk(std::size_t(chunkFrames) * channels);
+    sound.samples.reserve(std::size_t(std::clamp(info.frames, chunkFrames, estimateCap)) * channels);
     sf_count_t got;
     while ((got = sf_readf_float(file, chunk.data(), chunkFrames)) > 0) {
-        std::transform(chunk.begin(), chunk.begin() + got * sound.channels, std::back_inserter(sound.samples),
+        const std::size_t at = sound.samples.size();
+        sound.samples.resize(at + std::size_t(got) * channels);
+        std::transform(chunk.begin(), chunk.begin() + got * sf_count_t(channels), sound.samples.begin() + at,
                        toShort);
     }
 }
@@ -46,7 +51,6 @@ void readAllFrames(SNDFILE* file, ofDecodedSound& sound) {
 // Both channels equal: a mono buffer would be panned to the listener's position, which OpenAL Soft
 // does at constant power (about 0.6 per side), so mono sounds would play quieter than asked.
 std::vector<short> toStereo(const ofDecodedSound& sound) {
-    if (sound.channels == 2) return sound.samples;
     std::vector<short> stereo;
     stereo.reserve(sound.samples.size() * 2);
     for (short s : sound.samples) {
@@ -131,7 +135,9 @@ ofSoundBackend::SoundId ofOpenALSound::load(const std::string& path) {
 }
 
 bool ofOpenALSound::upload(const ofDecodedSound& sound, Voice& voice) {
-    const std::vector<short> stereo = toStereo(sound);
+    // Stereo sounds go up as decoded; only mono ones need a copy.
+    const std::vector<short> widened = sound.channels == 2 ? std::vector<short>() : toStereo(sound);
+    const std::vector<short>& stereo = sound.channels == 2 ? sound.samples : widened;
     if (stereo.size() > std::numeric_limits<ALsizei>::max() / sizeof(short)) return false;
     alGetError();
     alGenBuffers(1, &voice.buffer);
@@ -204,7 +210,7 @@ bool ofDecodeSoundFile(const std::string& path, ofDecodedSound& sound) {
     sound = ofDecodedSound{};
     sound.channels = info.channels;
     sound.sampleRate = info.samplerate;
-    readAllFrames(file, sound);
+    readAllFrames(file, info, sound);
     sf_close(file);
     if (sound.samples.empty()) {
         ofLogError(kModule) << "could not load \"" << path << "\": the file holds no sound";
