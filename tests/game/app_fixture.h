@@ -14,6 +14,7 @@
 
 #include "ofApp.h"
 #include "ofAppDriver.h"
+#include "ofTempDataFolder.h"
 
 // The file each effect name plays, as the recording sound backend logs it.
 namespace effect {
@@ -24,41 +25,14 @@ const std::string levelUp = "good_5.wav";
 const std::string shipBounce = "good_4.wav";
 }  // namespace effect
 
-// A fresh folder under the system's temporary folder, removed with everything in it afterwards.
-class TempDataFolder {
+// A data folder of the test's own that can hold the game's real font, so that texts are drawn
+// and measured as in the game.
+class TempDataFolder : public ofTempDataFolder {
 public:
-    TempDataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tolvane-app-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDataFolder() {
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDataFolder(const TempDataFolder&) = delete;
-    TempDataFolder& operator=(const TempDataFolder&) = delete;
-
-    std::string path() const { return path_.string(); }
-    std::filesystem::path file(const std::string& name) const { return path_ / name; }
-
-    // The game's real font, so that texts are drawn and measured as in the game.
     void linkFont() const {
         std::filesystem::create_symlink(std::filesystem::path(TOLVANE_DATA_DIR) / "Montserrat-Bold.ttf",
                                         file("Montserrat-Bold.ttf"));
     }
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(file(name), std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(file(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    bool exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
-
-private:
-    std::filesystem::path path_;
 };
 
 // The game on the test backends in a data folder of its own; setup is left to the test, so that

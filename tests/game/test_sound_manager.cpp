@@ -9,6 +9,7 @@
 
 #include "SoundManager.h"
 #include "ofAppDriver.h"
+#include "ofTempDataFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -29,18 +30,7 @@ const std::string kEffectNames[] = {"level_up", "pick_up", "score_added", "score
 // file; the folder listing only needs the names), and the test backends installed on it.
 class SoundManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("tolvane-sound-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-        backends = std::make_unique<ofTestBackends>(root.string());
-        ofSetRandomSource(random_);
-    }
-    void TearDown() override {
-        backends.reset();
-        fs::remove_all(root);
-    }
+    void SetUp() override { ofSetRandomSource(random_); }
 
     void addMusic(std::initializer_list<const char*> names) {
         fs::create_directories(root / "music");
@@ -68,11 +58,12 @@ protected:
         manager.update();
     }
 
-    ofRecordingSound& sound() { return *backends->sound; }
+    ofRecordingSound& sound() { return *backends.sound; }
     ofScriptedRandom& random() { return *random_; }
 
-    fs::path root;
-    std::unique_ptr<ofTestBackends> backends;
+    ofTempDataFolder folder;
+    const fs::path root = folder.path();
+    ofTestBackends backends{folder.path()};
     SoundManager manager;
 
 private:
@@ -286,10 +277,10 @@ TEST_F(SoundManagerTest, NoMusicFolderOrNoMp3MeansNoMusicAndEffectsStillWork) {
         SCOPED_TRACE(folder ? "folder without mp3 files" : "no music folder");
         if (folder) addMusic({"readme.txt"});
         SoundManager fresh;
-        backends->log.clear();
+        backends.log.clear();
         fresh.load();
         EXPECT_TRUE(fresh.tracks.empty());
-        EXPECT_EQ(backends->log.size(), folder ? 0u : 1u);  // the listing's own error line
+        EXPECT_EQ(backends.log.size(), folder ? 0u : 1u);  // the listing's own error line
         for (int frame = 0; frame < 3; ++frame) fresh.update();
         fresh.setMusicEnabled(false);
         fresh.play("pick_up");

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "ofAppDriver.h"
+#include "ofTempDataFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,26 +17,12 @@ namespace {
 // A fresh data folder per test, removed afterwards.
 class DataFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("tolvane-files-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-        backends = std::make_unique<ofTestBackends>(root.string());
-    }
-    void TearDown() override {
-        backends.reset();
-        fs::permissions(root, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(root);
-    }
-    void write(const std::string& name, const std::string& bytes) {
-        fs::create_directories((root / name).parent_path());
-        std::ofstream(root / name, std::ios::binary) << bytes;
-    }
+    void write(const std::string& name, const std::string& bytes) { folder.write(name, bytes); }
     std::string read(const std::string& name) { return ofBufferFromFile(name).getText(); }
 
-    fs::path root;
-    std::unique_ptr<ofTestBackends> backends;
+    ofTempDataFolder folder;
+    const fs::path root = folder.path();
+    ofTestBackends backends{folder.path()};
 };
 
 }  // namespace
@@ -73,7 +60,7 @@ TEST_F(DataFolder, ReadingAnythingButARegularFileGivesAnEmptyBuffer) {
     EXPECT_EQ(ofBufferFromFile("folder.txt").size(), 0u);
     write("bytes.bin", std::string("\r\n\0\xff", 4));
     EXPECT_EQ(read("bytes.bin"), std::string("\r\n\0\xff", 4));
-    EXPECT_TRUE(backends->log.empty());
+    EXPECT_TRUE(backends.log.empty());
 }
 
 TEST_F(DataFolder, WritingReplacesTheFileAndCreatesItsFolder) {
@@ -101,8 +88,8 @@ TEST_F(DataFolder, AFailedWriteKeepsTheOldFileAndNamesIt) {
         fs::permissions(root, fs::perms::owner_all);
         EXPECT_EQ(read("scores.txt"), "old\n");
     }
-    ASSERT_EQ(backends->log.size(), 1u);
-    EXPECT_NE(backends->log[0].find("scores.txt"), std::string::npos);
+    ASSERT_EQ(backends.log.size(), 1u);
+    EXPECT_NE(backends.log[0].find("scores.txt"), std::string::npos);
     for (auto& e : fs::directory_iterator(root))
         EXPECT_EQ(e.path().filename().string().rfind(".scores.txt", 0), std::string::npos) << "temporary left";
 }
@@ -135,7 +122,7 @@ TEST_F(DataFolder, AFileThatMayNotBeWrittenIsKeptThoughItsFolderMayBe) {
             {
                 dropRootPermissionOverride();
                 const bool saved = ofBufferToFile("scores.txt", ofBuffer("new\n"));
-                const bool named = backends->log.size() == 1 && backends->log[0].find("scores.txt") != std::string::npos;
+                const bool named = backends.log.size() == 1 && backends.log[0].find("scores.txt") != std::string::npos;
                 std::exit(!saved && named ? 0 : 1);
             },
             ::testing::ExitedWithCode(0), "");
@@ -167,5 +154,5 @@ TEST_F(DataFolder, AMissingFolderListsNothingAndLogsOneLine) {
     ofDirectory dir("music");
     dir.allowExt("mp3");
     EXPECT_EQ(dir.listDir(), 0u);
-    EXPECT_EQ(backends->log.size(), 1u);
+    EXPECT_EQ(backends.log.size(), 1u);
 }
