@@ -184,8 +184,8 @@ void ofApp::dropAfterBounce(Parcel& parcel) {
 
 void ofApp::checkLevelUp() {
     if (score < levelUpScore) return;
-    // The threshold stops at its last doubling that fits an int instead of overflowing.
-    if (levelUpScore <= INT_MAX / 2) levelUpScore *= 2;
+    // Doubling saturates at the largest int instead of overflowing.
+    levelUpScore = levelUpScore <= INT_MAX / 2 ? levelUpScore * 2 : INT_MAX;
     ++level;
     sound.play("level_up");
 }

@@ -251,8 +251,10 @@ TEST_F(RulesTest, LevelRisesOncePerFrameAtDoublingThresholdsWithoutOverflow) {
         {"25 settles at 40", 25, 10, 5, 3, 40, 2, 25},
         {"negative score floored before the check", -3, 10, 1, 1, 10, 0, 0},
         {"last doubling that fits", INT_MAX, 1073741823, 1, 2, 2147483646, 1, INT_MAX},
-        {"threshold that cannot double stays", INT_MAX, 1342177280, 1, 2, 1342177280, 1, INT_MAX},
-        {"2 to the 30th cannot double either", 1073741824, 1073741824, 1, 2, 1073741824, 1, 1073741824},
+        {"a threshold that cannot double stops at the largest int", INT_MAX, 1342177280, 1, 2, INT_MAX, 1, INT_MAX},
+        {"2 to the 30th cannot double either", 1073741824, 1073741824, 1, 2, INT_MAX, 1, 1073741824},
+        {"a score below the largest int levels up once, not every frame", 2000000000, 1342177280, 3, 2, INT_MAX, 1,
+         2000000000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
