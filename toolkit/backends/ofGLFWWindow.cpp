@@ -95,10 +95,15 @@ public:
         });
         // The size is asked hundreds of times a frame, and asking X11 is a round trip to the
         // server each time: keep it here, as GLFW reports its changes.
-        glfwGetWindowSize(window_, &width_, &height_);
+        glfwGetWindowSize(window_, &surface_->width, &surface_->height);
+        glfwGetFramebufferSize(window_, &surface_->framebufferWidth, &surface_->framebufferHeight);
         glfwSetWindowSizeCallback(window_, [](GLFWwindow* w, int width, int height) {
-            self(w).width_ = width;
-            self(w).height_ = height;
+            self(w).surface_->width = width;
+            self(w).surface_->height = height;
+        });
+        glfwSetFramebufferSizeCallback(window_, [](GLFWwindow* w, int width, int height) {
+            self(w).surface_->framebufferWidth = width;
+            self(w).surface_->framebufferHeight = height;
         });
         glfwSwapInterval(1);
         paced_ = !hasSwapControl();
@@ -109,10 +114,10 @@ public:
         glfwTerminate();
     }
 
-    int getWidth() const override { return width_; }
-    int getHeight() const override { return height_; }
-    int getWindowWidth() const override { return width_; }
-    int getWindowHeight() const override { return height_; }
+    int getWidth() const override { return surface_->width; }
+    int getHeight() const override { return surface_->height; }
+    int getWindowWidth() const override { return surface_->width; }
+    int getWindowHeight() const override { return surface_->height; }
     int getScreenWidth() const override {
         GLFWmonitor* monitor = glfwGetPrimaryMonitor();
         const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
@@ -136,7 +141,7 @@ public:
     void setShouldClose() override { glfwSetWindowShouldClose(window_, GLFW_TRUE); }
 
     // Alive as long as the window and its GL context.
-    std::weak_ptr<void> context() const { return context_; }
+    std::weak_ptr<const ofGLSurface> surface() const { return surface_; }
 
 private:
     static ofGLFWWindow& self(GLFWwindow* w) {
@@ -144,11 +149,10 @@ private:
     }
 
     GLFWwindow* window_;
-    std::shared_ptr<int> context_ = std::make_shared<int>(0);
+    std::shared_ptr<ofGLSurface> surface_ = std::make_shared<ofGLSurface>();
     ofKeyTranslator translator_;
     FramePacer pacer_;
     bool paced_ = false;
-    int width_ = 0, height_ = 0;
 };
 
 }  // namespace
@@ -167,6 +171,6 @@ void ofSetupOpenGL(int width, int height, ofWindowMode mode) {
     }
     windowReady = true;
     auto backend = std::make_shared<ofGLFWWindow>(window);
-    ofSetCurrentRenderer(ofCreateGLRenderer(backend->context()));
+    ofSetCurrentRenderer(ofCreateGLRenderer(backend->surface()));
     ofSetWindowBackend(backend);
 }

@@ -8,7 +8,6 @@
 
 #include <GL/glew.h>
 #include <GL/glu.h>
-#include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <array>
@@ -34,7 +33,7 @@ int circleSegments(float radius) {
 
 class ofGLRenderer : public ofBaseRenderer {
 public:
-    explicit ofGLRenderer(std::weak_ptr<void> context) : context_(std::move(context)) {
+    explicit ofGLRenderer(std::weak_ptr<const ofGLSurface> surface) : surface_(std::move(surface)) {
         glEnable(GL_BLEND);
         // The destination alpha adds up towards 1 instead of being overwritten, so the window's
         // pixels stay opaque whatever translucent colours are drawn.
@@ -51,14 +50,12 @@ public:
     ~ofGLRenderer() override { gluDeleteTess(tess_); }
 
     void clear(const ofColor& background) override {
-        GLFWwindow* window = glfwGetCurrentContext();
-        int fbWidth = 0, fbHeight = 0, width = 0, height = 0;
-        glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
-        glfwGetWindowSize(window, &width, &height);
-        glViewport(0, 0, fbWidth, fbHeight);
+        const auto surface = surface_.lock();
+        if (!surface) return;
+        glViewport(0, 0, surface->framebufferWidth, surface->framebufferHeight);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        glOrtho(0, width, height, 0, -1, 1);
+        glOrtho(0, surface->width, surface->height, 0, -1, 1);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glClearColor(background.r / 255.f, background.g / 255.f, background.b / 255.f, 1);
@@ -117,7 +114,7 @@ public:
     void releaseFont(const ofTrueTypeFont& font) override {
         const auto found = textures_.find(font.getAtlasId());
         if (found == textures_.end()) return;
-        if (!context_.expired()) glDeleteTextures(1, &found->second);
+        if (!surface_.expired()) glDeleteTextures(1, &found->second);
         textures_.erase(found);
     }
 
@@ -179,7 +176,7 @@ private:
         return texture;
     }
 
-    std::weak_ptr<void> context_;
+    std::weak_ptr<const ofGLSurface> surface_;
     GLUtesselator* tess_ = nullptr;
     std::vector<TessVertex> tessVertices_;
     std::deque<TessVertex> combined_;
@@ -188,6 +185,6 @@ private:
 
 }  // namespace
 
-std::shared_ptr<ofBaseRenderer> ofCreateGLRenderer(std::weak_ptr<void> context) {
-    return std::make_shared<ofGLRenderer>(std::move(context));
+std::shared_ptr<ofBaseRenderer> ofCreateGLRenderer(std::weak_ptr<const ofGLSurface> surface) {
+    return std::make_shared<ofGLRenderer>(std::move(surface));
 }
