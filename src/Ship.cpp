@@ -5,6 +5,21 @@
 namespace {
 // Half the ship's size and the width of the wall bands: one per cent of the window's height.
 float halfSize() { return float(ofGetHeight() * 0.01); }
+
+// One axis of the wall test: within the margin of the low edge the velocity is made to point up
+// the axis, else within that of the high edge down it; the low edge is tested first. Returns
+// whether either edge was reached.
+bool bounceOnAxis(float position, float& velocity, float margin, int extent) {
+    if (position - margin <= 0) {
+        velocity = std::fabs(velocity);
+        return true;
+    }
+    if (position + margin >= float(extent)) {
+        velocity = -std::fabs(velocity);
+        return true;
+    }
+    return false;
+}
 }  // namespace
 
 // Bottom centre; the halving is in whole pixels so an odd width rounds down.
@@ -65,19 +80,9 @@ void Ship::ease() {
 void Ship::checkWalls() {
     // The sign is forced inwards rather than flipped, so a ship already heading back keeps going;
     // the position is left alone and the flag is raised on every frame spent in a band.
-    float m = halfSize();
-    if (pos.x - m <= 0) {
-        vel.x = std::fabs(vel.x);
-        bounced = true;
-    } else if (pos.x + m >= float(ofGetWidth())) {
-        vel.x = -std::fabs(vel.x);
-        bounced = true;
-    }
-    if (pos.y - m <= 0) {
-        vel.y = std::fabs(vel.y);
-        bounced = true;
-    } else if (pos.y + m >= float(ofGetHeight())) {
-        vel.y = -std::fabs(vel.y);
-        bounced = true;
-    }
+    const float m = halfSize();
+    // Both axes are always tested: a corner turns both components.
+    const bool horizontal = bounceOnAxis(pos.x, vel.x, m, ofGetWidth());
+    const bool vertical = bounceOnAxis(pos.y, vel.y, m, ofGetHeight());
+    if (horizontal || vertical) bounced = true;
 }
