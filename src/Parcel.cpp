@@ -3,7 +3,16 @@
 #include <cmath>
 
 namespace {
-const double kPi = 3.141592653589793;
+constexpr double kPi = 3.141592653589793;
+// Fall speeds in pixels per frame, each from the first bound up to the second.
+constexpr float kNewSpeed[] = {0.101f, 1.101f};     // a new parcel, before any speed scale
+constexpr float kResetSpeed[] = {0.2f, 0.51f};      // an ordinary parcel after a reset
+constexpr float kTargetSpeed[] = {0.1f, 0.31f};     // the target after a reset
+constexpr float kHomingStep = 0.5101f;              // a carried parcel's step towards the ship
+constexpr float kTargetSize[] = {20, 30};           // the target's radius
+constexpr double kTargetSpan[] = {0.1, 0.9};       // where the target may start, per window width
+constexpr double kInnerRadius = 0.4;                // a star shape's inner corners, per outer radius
+constexpr int kKinds = 5;
 
 // A light colour: each channel 100 plus a draw below 155, drawn blue, green, red.
 ofColor randomLightColor() {
@@ -24,7 +33,7 @@ void polarVertex(double angle, float radius) {
 
 // A new parcel falls at its unscaled speed: the scale only applies from its first reset on.
 Parcel::Parcel(float x, float y, float size_) : pos(x, y), size(size_) {
-    vel = ofVec2f(0, ofRandom(0.101f, 1.101f));
+    vel = ofVec2f(0, ofRandom(kNewSpeed[0], kNewSpeed[1]));
     color = randomLightColor();
     randomizeType();
     attached = false;
@@ -36,26 +45,26 @@ void Parcel::update(const ofVec2f& shipPos) {
     if (attached) {
         // A fixed step towards the ship, never shortened: a near parcel overshoots and turns back.
         ofVec2f direction = (shipPos - pos).getNormalized();
-        vel = (direction * 0.5101f) * scale;
+        vel = (direction * kHomingStep) * scale;
     }
     pos += vel;
 }
 
 void Parcel::reset() {
     pos.x = ofRandom(0, float(ofGetWidth()));
-    pos.y = -ofRandom(200);
-    size = ofRandom(10, 30);
-    vel = ofVec2f(0, ofRandom(0.2f, 0.51f));
+    pos.y = -ofRandom(kMaxRise);
+    size = ofRandom(kMinSize, kMaxSize);
+    vel = ofVec2f(0, ofRandom(kResetSpeed[0], kResetSpeed[1]));
     color = randomLightColor();
     randomizeType();
     attached = false;
     if (target) {
         // The target keeps clear of the side edges, is larger and slower; these draws replace
         // the ordinary ones after them so the draw count stays fixed per kind of parcel.
-        vel = ofVec2f(0, ofRandom(0.1f, 0.31f));
+        vel = ofVec2f(0, ofRandom(kTargetSpeed[0], kTargetSpeed[1]));
         int width = ofGetWidth();
-        pos.x = ofRandom(float(width * 0.1), float(width * 0.9));
-        size = ofRandom(20, 30);
+        pos.x = ofRandom(float(width * kTargetSpan[0]), float(width * kTargetSpan[1]));
+        size = ofRandom(kTargetSize[0], kTargetSize[1]);
     }
     vel = vel * scale;
 }
@@ -67,7 +76,7 @@ void Parcel::draw() {
     // The fill mode is left as set: whatever draws next inherits it.
     ofNoFill();
     if (target) ofFill();
-    float innerRadius = float(0.4 * size);
+    float innerRadius = float(kInnerRadius * size);
     switch (type) {
         case 1: drawPolygon(6, size); break;
         case 2: drawStar(4, innerRadius, size); break;
@@ -84,7 +93,7 @@ float Parcel::getSize() const { return size; }
 
 int Parcel::getType() const { return type; }
 
-void Parcel::randomizeType() { type = int(ofRandom(0, 5)); }
+void Parcel::randomizeType() { type = int(ofRandom(0, kKinds)); }
 
 // Corners from angle 0 (to the right) onwards; with y growing down they run clockwise on screen.
 void Parcel::drawPolygon(int sides, float radius) {

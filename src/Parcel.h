@@ -4,6 +4,12 @@
 // One falling parcel of five kinds; the target parcel is drawn filled, a carried one homes in.
 class Parcel {
 public:
+    // An ordinary parcel's radius range, and how far above the top edge it may start: shared by
+    // a reset and the application's first placement.
+    static constexpr float kMinSize = 10;
+    static constexpr float kMaxSize = 30;
+    static constexpr float kMaxRise = 200;
+
     Parcel(float x, float y, float size);
 
     void update(const ofVec2f& shipPos);

@@ -3,8 +3,12 @@
 #include <cmath>
 
 namespace {
+constexpr double kHalfSizePerHeight = 0.01;  // the ship's half size and wall band, per window height
+constexpr double kRequestedSpeed = 3.001;    // pixels per frame an arrow asks for at scale 1
+constexpr double kEasing = 0.005;            // share of the gap to the requested speed closed per frame
+
 // Half the ship's size and the width of the wall bands: one per cent of the window's height.
-float halfSize() { return float(ofGetHeight() * 0.01); }
+float halfSize() { return float(ofGetHeight() * kHalfSizePerHeight); }
 
 // One axis of the wall test: within the margin of the low edge the velocity is made to point up
 // the axis, else within that of the high edge down it; the low edge is tested first. Returns
@@ -23,7 +27,7 @@ bool bounceOnAxis(float position, float& velocity, float margin, int extent) {
 }  // namespace
 
 // Bottom centre; the halving is in whole pixels so an odd width rounds down.
-Ship::Ship() : Ship(float(ofGetWidth() / 2), float(ofGetHeight() - 50)) {}
+Ship::Ship() : Ship(float(ofGetWidth() / 2), float(ofGetHeight() - kStartHeight)) {}
 
 Ship::Ship(float x, float y) : bounced(false), scale(1.0f), pos(x, y), vel(0, 0), targetVel(0, 0) {}
 
@@ -48,7 +52,7 @@ void Ship::draw() {
 
 void Ship::keyPressed(int key) {
     // The requested speed follows the speed scale in force at the press.
-    float r = float(double(scale) * 3.001);
+    float r = float(double(scale) * kRequestedSpeed);
     switch (key) {
         case OF_KEY_LEFT: targetVel.x = -r; break;
         case OF_KEY_UP: targetVel.y = -r; break;
@@ -72,7 +76,7 @@ void Ship::keyReleased(int key) {
 ofVec2f Ship::getPosition() const { return pos; }
 
 void Ship::ease() {
-    float factor = float(double(scale) * 0.005);
+    float factor = float(double(scale) * kEasing);
     vel.x = (targetVel.x - vel.x) * factor + vel.x;
     vel.y = (targetVel.y - vel.y) * factor + vel.y;
 }

@@ -4,6 +4,9 @@
 // The player's ship: eases towards the speed the arrow keys request and bounces off the edges.
 class Ship {
 public:
+    // How far above the window's bottom edge a new ship starts, in pixels.
+    static constexpr int kStartHeight = 50;
+
     Ship();
     Ship(float x, float y);
 

@@ -6,11 +6,21 @@
 
 namespace {
 
-const char* const fontFile = "Montserrat-Bold.ttf";
-const char* const scoreFile = "scores.txt";
-const int parcelCount = 12;
-const int targetIndex = 3;
-const int starCount = 200;
+constexpr const char* kFontFile = "Montserrat-Bold.ttf";
+constexpr const char* kScoreFile = "scores.txt";
+constexpr int kParcelCount = 12;
+constexpr int kTargetIndex = 3;
+constexpr int kStarCount = 200;
+// Stars fall 0.06 to 0.1 pixels per frame, start up to this far above the top and this deep.
+constexpr float kStarSpeed[] = {0.1f, 0.06f};
+constexpr float kStarRise = 500;
+constexpr float kStarDepth = 100;
+constexpr int kStartBursts = 3;
+constexpr float kStartBurstSpread = 30;  // the start bursts land this far around the ship
+constexpr double kReachPerHeight = 0.01;  // the ship's pick-up reach, per window height
+constexpr int kFallOut = 100;  // a parcel resets once this far below the bottom edge
+constexpr float kDropSpeed[] = {0.1f, 0.31f};  // a parcel dropped by a bounce, unscaled
+constexpr std::size_t kScoreRows = 10;
 
 // Whole multiples of 1024 only: a 1920-pixel screen plays at the same speed as a 1024 one.
 float speedScale(int screenWidth) {
@@ -57,10 +67,10 @@ void ofApp::setup() {
     sound.effectsEnabled = true;
     sound.musicEnabled = true;
     gameStarted = 0;
-    smallFont.load(fontFile, 12, true, true, false, 0.3f, 0);
-    mediumFont.load(fontFile, 24, true, true, false, 0.3f, 0);
-    largeFont.load(fontFile, 48, true, true, false, 0.3f, 0);
-    ship = Ship(float(ofGetWidth() / 2), float(ofGetHeight() - 50));
+    smallFont.load(kFontFile, 12, true, true, false, 0.3f, 0);
+    mediumFont.load(kFontFile, 24, true, true, false, 0.3f, 0);
+    largeFont.load(kFontFile, 48, true, true, false, 0.3f, 0);
+    ship = Ship(float(ofGetWidth() / 2), float(ofGetHeight() - Ship::kStartHeight));
     // Escape pauses, and quits only from the pause, so the loop must not quit on it by itself.
     ofSetEscapeQuitsApp(false);
     paused = false;
@@ -70,17 +80,18 @@ void ofApp::setup() {
     carriedType = -1;
     carrying = false;
     // Each draw is its own statement: the order of the random numbers is part of the game.
-    for (int i = 0; i < parcelCount; ++i) {
+    for (int i = 0; i < kParcelCount; ++i) {
         const float x = ofRandom(0, float(ofGetWidth()));
-        const float size = ofRandom(10, 30);
-        const float y = -ofRandom(200);
+        const float size = ofRandom(Parcel::kMinSize, Parcel::kMaxSize);
+        const float y = -ofRandom(Parcel::kMaxRise);
         parcels.emplace_back(x, y, size);
-        if (i == targetIndex) parcels.back().target = true;
+        if (i == kTargetIndex) parcels.back().target = true;
     }
-    for (int i = 0; i < starCount; ++i) {
-        const float speed = ofRandom(0.1f, 0.06f);
-        const float z = ofRandom(100);
-        const float y = ofRandom(-500, float(ofGetWindowHeight()));
+    for (int i = 0; i < kStarCount; ++i) {
+        // The bounds are given high first on purpose: the draw is the same either way round.
+        const float speed = ofRandom(kStarSpeed[0], kStarSpeed[1]);
+        const float z = ofRandom(kStarDepth);
+        const float y = ofRandom(-kStarRise, float(ofGetWindowHeight()));
         const float x = ofRandom(float(ofGetWidth()));
         const ofColor color = randomStarColor();
         stars.emplace_back(x, y, z, speed, color);
@@ -93,7 +104,7 @@ void ofApp::update() {
     if (paused) return;
     ship.scale = scale;
     ship.update();
-    const float reach = float(ofGetHeight() * 0.01);
+    const float reach = float(ofGetHeight() * kReachPerHeight);
     if (score < 0) score = 0;
     checkLevelUp();
     for (ParticleBurst& burst : bursts) burst.update();
@@ -124,11 +135,10 @@ void ofApp::moveParcel(Parcel& parcel, float reach) {
         if (!parcel.attached) sound.play("pick_up");
         parcel.attached = true;
         carriedType = parcel.type;
-        // Set to a second and at once lowered by the last frame's duration (it is above 0).
-        tetherTimer = 1.0f;
-        tetherTimer = float(tetherTimer - ofGetLastFrameTime());
+        // A second less the last frame's duration: above 0, so every pick-up shows its tether.
+        tetherTimer = float(1.0f - ofGetLastFrameTime());
     }
-    if (parcel.getPosition().y > float(ofGetHeight() + 100)) {
+    if (parcel.getPosition().y > float(ofGetHeight() + kFallOut)) {
         parcel.reset();
         // The target takes the kind last recorded as carried, even if that parcel is gone since.
         if (parcel.target && carrying) parcel.type = carriedType;
@@ -177,7 +187,7 @@ void ofApp::losePoint(Parcel& parcel) {
 void ofApp::dropAfterBounce(Parcel& parcel) {
     if (!ship.bounced || !parcel.attached) return;
     parcel.attached = false;
-    parcel.vel = ofVec2f(0, ofRandom(0.1f, 0.31f));
+    parcel.vel = ofVec2f(0, ofRandom(kDropSpeed[0], kDropSpeed[1]));
     ship.bounced = false;
     sound.play("ship_bounce");
 }
@@ -290,15 +300,15 @@ void ofApp::keyReleased(int key) {
 }
 
 void ofApp::spawnStartBursts() {
-    for (int i = 0; i < 3; ++i) {
-        const float y = ofRandom(-30, 30) + ship.getPosition().y;
-        const float x = ofRandom(-30, 30) + ship.getPosition().x;
+    for (int i = 0; i < kStartBursts; ++i) {
+        const float y = ofRandom(-kStartBurstSpread, kStartBurstSpread) + ship.getPosition().y;
+        const float x = ofRandom(-kStartBurstSpread, kStartBurstSpread) + ship.getPosition().x;
         bursts.emplace_back(x, y, ofColor(255, 255, 255, 255));
     }
 }
 
 void ofApp::loadScores() {
-    const ofBuffer buffer = ofBufferFromFile(scoreFile, true);
+    const ofBuffer buffer = ofBufferFromFile(kScoreFile, true);
     for (const std::string& line : buffer.getLines()) scores.push_back(line);
 }
 
@@ -316,7 +326,7 @@ void ofApp::saveScores() {
         buffer.append("\n");
     }
     // A failed write keeps the old log (the toolkit replaces it whole or not at all and logs it).
-    ofBufferToFile(scoreFile, buffer, true);
+    ofBufferToFile(kScoreFile, buffer, true);
 }
 
 void ofApp::drawScores() {
@@ -327,7 +337,7 @@ void ofApp::drawScores() {
                   [](const std::string& a, const std::string& b) { return scoreKey(a) > scoreKey(b); });
     }
     ofSetColor(255);
-    const std::size_t rows = std::min<std::size_t>(10, scores.size());
+    const std::size_t rows = std::min(kScoreRows, scores.size());
     for (std::size_t i = 0; i < rows; ++i) {
         const std::string& scoreText = scores[i];
         const ofRectangle scoreBounds = smallFont.getStringBoundingBox(scoreText, 0, 0, true);

@@ -73,6 +73,7 @@ int ofRunApp(std::shared_ptr<ofBaseApp> app) {
         ofMainLoop loop(std::move(app));
         loop.setup();
         while (loop.isRunning()) loop.frame();
+        loop.app().exit();
         status = loop.status();
     }  // the application is destroyed here, before the window and the renderer go
     ofSetCurrentRenderer(nullptr);

@@ -25,18 +25,18 @@ public:
     virtual void setup() {}
     virtual void update() {}
     virtual void draw() {}
-    virtual void exit() {}
-    virtual void windowResized(int w, int h) { (void)w; (void)h; }
-    virtual void keyPressed(int key) { (void)key; }
-    virtual void keyReleased(int key) { (void)key; }
-    virtual void mouseMoved(int x, int y) { (void)x; (void)y; }
-    virtual void mouseDragged(int x, int y, int button) { (void)x; (void)y; (void)button; }
-    virtual void mousePressed(int x, int y, int button) { (void)x; (void)y; (void)button; }
-    virtual void mouseReleased(int x, int y, int button) { (void)x; (void)y; (void)button; }
-    virtual void mouseEntered(int x, int y) { (void)x; (void)y; }
-    virtual void mouseExited(int x, int y) { (void)x; (void)y; }
-    virtual void dragEvent(ofDragInfo dragInfo) { (void)dragInfo; }
-    virtual void gotMessage(ofMessage msg) { (void)msg; }
+    virtual void exit() {}  // once, after the last frame, before the application is destroyed
+    virtual void windowResized(int /*w*/, int /*h*/) {}
+    virtual void keyPressed(int /*key*/) {}
+    virtual void keyReleased(int /*key*/) {}
+    virtual void mouseMoved(int /*x*/, int /*y*/) {}
+    virtual void mouseDragged(int /*x*/, int /*y*/, int /*button*/) {}
+    virtual void mousePressed(int /*x*/, int /*y*/, int /*button*/) {}
+    virtual void mouseReleased(int /*x*/, int /*y*/, int /*button*/) {}
+    virtual void mouseEntered(int /*x*/, int /*y*/) {}
+    virtual void mouseExited(int /*x*/, int /*y*/) {}
+    virtual void dragEvent(ofDragInfo /*dragInfo*/) {}
+    virtual void gotMessage(ofMessage /*msg*/) {}
 };
 
 // Creates the OpenGL 2.1 window of this size and mode, with its renderer. Without a display it

@@ -9,30 +9,15 @@ ofLogSink& sink() {
     return s;
 }
 
-ofLogLevel& threshold() {
-    static ofLogLevel level = OF_LOG_NOTICE;
-    return level;
-}
-
 const char* levelName(ofLogLevel level) {
-    switch (level) {
-    case OF_LOG_VERBOSE: return "verbose";
-    case OF_LOG_NOTICE: return "notice";
-    case OF_LOG_WARNING: return "warning";
-    case OF_LOG_ERROR: return "error";
-    case OF_LOG_FATAL_ERROR: return "fatal error";
-    }
-    return "notice";
+    return level == OF_LOG_WARNING ? "warning" : "error";
 }
 
 }  // namespace
 
 void ofSetLogSink(ofLogSink s) { sink() = std::move(s); }
 
-void ofSetLogLevel(ofLogLevel level) { threshold() = level; }
-
 void ofLog(ofLogLevel level, const std::string& module, const std::string& message) {
-    if (level < threshold()) return;
     if (sink()) {
         sink()(level, module, message);
         return;

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-enum ofLogLevel { OF_LOG_VERBOSE, OF_LOG_NOTICE, OF_LOG_WARNING, OF_LOG_ERROR, OF_LOG_FATAL_ERROR };
+enum ofLogLevel { OF_LOG_WARNING, OF_LOG_ERROR };
 
 using ofLogSink = std::function<void(ofLogLevel level, const std::string& module, const std::string& message)>;
 
@@ -13,8 +13,6 @@ using ofLogSink = std::function<void(ofLogLevel level, const std::string& module
 void ofSetLogSink(ofLogSink sink);
 // Writes one message at a level, tagged with the module that wrote it.
 void ofLog(ofLogLevel level, const std::string& module, const std::string& message);
-// Lowest level that reaches the sink; verbose lines are dropped by default.
-void ofSetLogLevel(ofLogLevel level);
 
 // Stream form: ofLogError("ofTrueTypeFont") << "could not load " << path; the line is written when
 // the temporary goes out of scope.
@@ -33,8 +31,5 @@ private:
     std::ostringstream text_;
 };
 
-inline ofLogLine ofLogVerbose(const std::string& module = "") { return {OF_LOG_VERBOSE, module}; }
-inline ofLogLine ofLogNotice(const std::string& module = "") { return {OF_LOG_NOTICE, module}; }
 inline ofLogLine ofLogWarning(const std::string& module = "") { return {OF_LOG_WARNING, module}; }
 inline ofLogLine ofLogError(const std::string& module = "") { return {OF_LOG_ERROR, module}; }
-inline ofLogLine ofLogFatalError(const std::string& module = "") { return {OF_LOG_FATAL_ERROR, module}; }

@@ -40,7 +40,7 @@ public:
     virtual void drawText(const ofTrueTypeFont& font, const std::string& text, float x, float y,
                           const ofDrawState& state) = 0;
     // A font is going away: drop whatever was cached for its glyph atlas.
-    virtual void releaseFont(const ofTrueTypeFont& font) { (void)font; }
+    virtual void releaseFont(const ofTrueTypeFont& /*font*/) {}
 };
 
 // Installs the renderer every drawing call goes to (nullptr: drawing is discarded).

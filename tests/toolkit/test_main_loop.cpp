@@ -72,6 +72,23 @@ TEST(MainLoop, ClosingTheWindowEndsTheLoopWithStatusZero) {
     EXPECT_TRUE(driver.app().calls.empty());
 }
 
+TEST(MainLoop, RunAppCallsExitOnceAfterTheLastFrame) {
+    // The app is destroyed inside ofRunApp, so it reports into a list that outlives it.
+    struct ExitRecorder : ofBaseApp {
+        explicit ExitRecorder(std::vector<std::string>& calls) : calls(calls) {}
+        void update() override {
+            calls.push_back("update");
+            if (calls.size() == 2) ofExit(4);
+        }
+        void exit() override { calls.push_back("exit"); }
+        std::vector<std::string>& calls;
+    };
+    ofTestBackends backends;
+    std::vector<std::string> calls;
+    EXPECT_EQ(ofRunApp(std::make_shared<ExitRecorder>(calls)), 4);
+    EXPECT_EQ(calls, (std::vector<std::string>{"update", "update", "exit"}));
+}
+
 TEST(MainLoop, LastFrameTimeIsTheDurationOfTheStep) {
     ofAppDriver<HookRecorder> driver;
     driver.setup();
