@@ -152,7 +152,10 @@ TEST_F(DrawTest, PlayScreenOrderWithATetherRightAfterItsParcel) {
     EXPECT_EQ(drawn[1]->text, "Score: -1");
     EXPECT_EQ(drawn[1]->x, 10.0f);
     EXPECT_EQ(drawn[1]->y, 20.0f);
-    for (const auto* text : drawn) EXPECT_EQ(text->state.style.color, ofColor(255, 255, 255, 255));
+    for (const auto* text : drawn) {
+        EXPECT_EQ(text->state.style.color, ofColor(255, 255, 255, 255));
+        EXPECT_EQ(text->fontSize, 12) << text->text << ": the level and score texts use the 12-point font";
+    }
 }
 
 TEST_F(DrawTest, TetherLinesNeedATimerAboveZeroAndACarriedParcel) {

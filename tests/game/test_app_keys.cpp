@@ -82,6 +82,21 @@ TEST(AppKeys, EachKeyInEachStateDoesWhatTheStateTableSays) {
     }
 }
 
+TEST(AppKeys, CursorShowsFromStartUpUntilTheFirstResume) {
+    GameFixture game;
+    const ofHeadlessWindow& window = *game.backends().window;
+    game.driver.setup();
+    game.driver.step();
+    EXPECT_TRUE(window.cursorVisible) << "start-up leaves the cursor showing";
+    game.driver.tap(' ');
+    game.driver.tap(OF_KEY_LEFT);
+    game.driver.step();
+    EXPECT_TRUE(window.cursorVisible) << "only a resume hides the cursor: not the key that starts play";
+    game.driver.press(OF_KEY_ESC);
+    game.driver.press(' ');
+    EXPECT_FALSE(window.cursorVisible) << "the first resume hides it";
+}
+
 TEST(AppKeys, EscapeTwiceOnTheStartScreenQuits) {
     GameFixture game;
     game.driver.setup();

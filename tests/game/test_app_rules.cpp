@@ -128,6 +128,51 @@ TEST(AppBursts, RemovingFinishedBurstsKeepsTheOthersInOrder) {
     EXPECT_EQ(bursts[1].particles.size(), 100u);
 }
 
+TEST(AppBursts, UnpausedFramesAgeAndRemoveBurstsOnEitherScreenPausedOnesDoNot) {
+    const struct { const char* name; int started; bool paused; bool aged; } cases[] = {
+        {"start screen", 0, false, true},
+        {"playing", 1, false, true},
+        {"start screen, paused", 0, true, false},
+        {"paused", 1, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameFixture game;
+        game.driver.setup();
+        ofApp& app = game.app();
+        parkParcels(app);
+        app.gameStarted = c.started;
+        app.paused = c.paused;
+        // Made at time 0: one burst outlives a half-second frame, the other's last particle ends in it.
+        app.bursts.emplace_back(100.0f, 100.0f, ofColor(10, 0, 0));
+        app.bursts.emplace_back(200.0f, 200.0f, ofColor(20, 0, 0));
+        app.bursts[0].particles = {Particle{ofVec2f(100, 100), ofVec2f(10, 0), 5.0f}};
+        app.bursts[1].particles = {Particle{ofVec2f(200, 200), ofVec2f(0, 0), 0.25f}};
+        game.driver.step(0.5);
+        ASSERT_EQ(app.bursts.size(), c.aged ? 1u : 2u)
+            << "every unpaused frame, start screen included, ages the bursts and removes the finished ones; "
+               "a paused frame leaves them";
+        const Particle& kept = app.bursts[0].particles.at(0);
+        EXPECT_EQ(kept.pos, c.aged ? ofVec2f(105, 100) : ofVec2f(100, 100));
+        EXPECT_EQ(kept.life, c.aged ? 4.5f : 5.0f);
+    }
+}
+
+TEST(AppMusic, MusicStepRunsInEveryFramePausedOrNot) {
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "not paused");
+        GameFixture game;
+        game.data.write("music/only.mp3", "");
+        game.driver.setup();
+        ASSERT_EQ(game.plays("only.mp3"), 1) << "the first track starts at set-up";
+        game.app().paused = paused;
+        game.backends().sound->finish("only.mp3");
+        game.driver.step();
+        EXPECT_EQ(game.plays("only.mp3"), 2)
+            << "the music step runs first in every frame, paused or not: an ended track is followed at once";
+    }
+}
+
 TEST_F(RulesTest, PausedFrameMovesNothing) {
     place(parcel(0), 100, 100, 1);
     parcel(0).vel = ofVec2f(0, 1);
@@ -316,6 +361,14 @@ TEST_F(RulesTest, PickUpReachIsTheRadiusPlusHalfOfOnePercentOfTheHeight) {
     }
 }
 
+TEST_F(RulesTest, PickUpReachIsMeasuredFromWhereTheShipMovedThisFrame) {
+    app().ship.vel = ofVec2f(10, 0);  // eases to 9.95: the ship ends its move at x = 521.95
+    place(parcel(0), 530, 718, 1);
+    game.driver.step();
+    EXPECT_TRUE(parcel(0).attached)
+        << "the ship moves before the parcels: 8.05 from its new place is in reach, 18 from the old is not";
+}
+
 TEST_F(RulesTest, SnapshotNamesTheFirstCarriedParcelInIndexOrder) {
     place(parcel(5), 100, 100, 1, true);
     place(parcel(2), 200, 100, 4, true);
@@ -337,9 +390,11 @@ TEST_F(RulesTest, RespawningTargetTakesTheRecordedCarriedKind) {
         int inReach;  // index of a parcel at the ship this frame, or -1
         int inReachType;
         int targetType;
+        bool inReachCarried = false;  // the parcel in reach was carried already
     } cases[] = {
         {"stale kind of a parcel no longer carried", true, -1, 0, 4},
         {"a parcel before the target found in reach this frame", true, 1, 1, 1},
+        {"every parcel in reach records its kind, not only a new pick-up", true, 1, 1, 1, true},
         {"a parcel after the target does not count yet", true, 5, 0, 4},
         {"nothing carried at the last snapshot", false, -1, 0, 2},
         {"in reach but nothing carried at the last snapshot", false, 1, 1, 2},
@@ -349,7 +404,7 @@ TEST_F(RulesTest, RespawningTargetTakesTheRecordedCarriedKind) {
         parkParcels(app());
         app().carrying = c.carrying;
         app().carriedType = 4;
-        if (c.inReach >= 0) place(parcel(c.inReach), 512, 718, c.inReachType);
+        if (c.inReach >= 0) place(parcel(c.inReach), 512, 718, c.inReachType, c.inReachCarried);
         place(target(), 300, 869, 3, false, 20);
         game.driver.step();
         EXPECT_LT(target().getPosition().y, 1.0f) << "respawned";
@@ -382,6 +437,14 @@ TEST_F(RulesTest, WallBounceWithNothingCarriedPlaysOnce) {
     EXPECT_EQ(game.plays(effect::shipBounce), 1);
     game.driver.step();
     EXPECT_EQ(game.plays(effect::shipBounce), 2) << "still in the band: bounces again";
+}
+
+TEST_F(RulesTest, WallBounceDropsTheLastParcelToo) {
+    app().ship.pos = ofVec2f(5, 400);
+    place(parcel(11), 100, 100, 1, true);
+    game.driver.step();
+    EXPECT_FALSE(parcel(11).attached) << "the bounce drop follows every parcel's contact tests, the last one's too";
+    EXPECT_EQ(game.plays(effect::shipBounce), 1);
 }
 
 TEST_F(RulesTest, TetherTimerIsOneLessTheLastFrameAndOnlyChangesWithAParcelInReach) {

@@ -65,6 +65,17 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ParcelResetOrder,
                       ResetOrderCase{"target", true, 11, 307.2f, 25, 0.2f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Four different fractions: any two of x, y, size and speed drawn in each other's place show.
+TEST_F(ParcelTest, ResetDrawsXThenYThenSizeThenSpeed) {
+    Parcel parcel(1, 2, 3);
+    random.push({0.125f, 0.25f, 0.75f, 0.5f});
+    parcel.reset();
+    EXPECT_FLOAT_EQ(parcel.pos.x, 128.0f) << "a reset draws x first";
+    EXPECT_FLOAT_EQ(parcel.pos.y, -50.0f) << "a reset draws y second";
+    EXPECT_FLOAT_EQ(parcel.getSize(), 25.0f) << "a reset draws the size third";
+    EXPECT_FLOAT_EQ(parcel.vel.y, 0.355f) << "a reset draws the speed fourth";
+}
+
 // ---- reset: value ranges ------------------------------------------------------------------------
 
 struct RangeCase {

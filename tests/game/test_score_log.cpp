@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <regex>
 
@@ -59,6 +61,37 @@ std::vector<std::string> numbered(int count) {
     std::vector<std::string> lines;
     for (int i = 0; i < count; ++i) lines.push_back(std::to_string((i * 7919) % count) + " entry " + std::to_string(i));
     return lines;
+}
+
+// Sets the time zone until it goes, then puts the one before back.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const std::string& zone) {
+        if (const char* old = std::getenv("TZ")) old_ = old;
+        setenv("TZ", zone.c_str(), 1);
+        tzset();
+    }
+    ~ScopedTimeZone() {
+        if (old_) setenv("TZ", old_->c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
+
+// The log's stamp of the moment t in a zone `offset` seconds east of UTC, shifted by hand rather
+// than by the C run time's zone rules.
+std::string stampAt(std::time_t t, long offset) {
+    const std::time_t shifted = t + offset;
+    std::tm utc{};
+    gmtime_r(&shifted, &utc);
+    char text[100];
+    std::strftime(text, sizeof text, "%H:%M:%S %a %b %d %Y", &utc);
+    return text;
 }
 
 }  // namespace
@@ -183,6 +216,29 @@ TEST(ScoreLog, QuittingFromTheStartScreenKeepsTheOrderReadWithTheNewEntryLast) {
     EXPECT_TRUE(std::regex_match(written.substr(12, written.size() - 13), entryPattern)) << written;
     EXPECT_EQ(written.substr(12, 3), "99 ");
     EXPECT_EQ(written.back(), '\n');
+}
+
+TEST(ScoreLog, TimeStampIsTheLocalTimeOnThe24HourClock) {
+    // A zone half an hour off the hour, chosen so that it is afternoon there now: a stamp in UTC
+    // has other minutes, one on the 12-hour clock another hour.
+    const std::time_t before = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&before, &utc);
+    const int hours = (15 - utc.tm_hour + 24) % 24;
+    const long offset = hours * 3600L + 1800L;
+    const std::string zone = "TST-" + std::to_string(hours) + ":30";  // POSIX: east of UTC is negative
+    const ScopedTimeZone local(zone);
+    GameFixture game;
+    game.driver.setup();
+    game.app().score = 42;
+    game.driver.press(OF_KEY_ESC);
+    game.driver.press(OF_KEY_ESC);
+    const std::time_t after = std::time(nullptr);
+    const std::string written = game.data.read("scores.txt");
+    bool matched = false;
+    for (std::time_t t = before; t <= after; ++t) matched = matched || written == "42 " + stampAt(t, offset) + "\n";
+    EXPECT_TRUE(matched) << "the stamp is the local time (TZ=" << zone << ", there " << stampAt(before, offset)
+                         << ") with a 24-hour clock; written: " << written;
 }
 
 TEST(ScoreLog, AfterTheTableWasShownTheListIsWrittenSortedWithTheNewEntryLast) {
