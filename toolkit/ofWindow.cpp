@@ -27,3 +27,9 @@ void ofShowCursor() {
 void ofHideCursor() {
     if (current()) current()->setCursorVisible(false);
 }
+
+int ofScreenWidthAt(const std::vector<ofScreenArea>& screens, int x, int y) {
+    for (const ofScreenArea& s : screens)
+        if (x >= s.x && x - s.x < s.width && y >= s.y && y - s.y < s.height) return s.width;
+    return screens.empty() ? 0 : screens.front().width;
+}

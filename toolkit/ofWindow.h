@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Key codes as the application receives them. Printable keys arrive as their character (with its
 // case); these are the special ones. Keys without a code of their own get codes from
@@ -51,6 +52,15 @@ int ofGetWidth();          // the drawing area's width in pixels
 int ofGetHeight();         // the drawing area's height in pixels
 int ofGetWindowWidth();    // the window's own width
 int ofGetWindowHeight();   // the window's own height
-int ofGetScreenWidth();    // the screen's width, 0 when there is none
+int ofGetScreenWidth();    // the width of the screen the window is on, 0 when there is none
 void ofShowCursor();
 void ofHideCursor();
+
+// A screen's place on the desktop and the size of its current video mode, in desktop pixels.
+struct ofScreenArea {
+    int x, y, width, height;
+};
+// For window backends: the width of the first listed screen whose area holds the point (x, y),
+// such as a window's centre; when none holds it, that of the first listed (the primary one); 0
+// when there is no screen.
+int ofScreenWidthAt(const std::vector<ofScreenArea>& screens, int x, int y);
