@@ -1,7 +1,7 @@
 // The real window: GLFW 3.3 with an OpenGL 2.1 context (GLEW), titled "tolvane".
-// Implements: ofSetupOpenGL (window, GL renderer, both installed as current), size and screen
-// queries, cursor show and hide, the close control, key events translated to the toolkit's key
-// codes, and frame pacing where swapping buffers does not wait for the display.
+// Implements: ofSetupOpenGL (a window of fixed size, GL renderer, both installed as current), size
+// and screen queries, cursor show and hide, the close control, key events translated to the
+// toolkit's key codes, and frame pacing where swapping buffers does not wait for the display.
 // Does not: deliver mouse, resize or drop events (the game takes none), or change the video mode.
 
 #include <GL/glew.h>
@@ -177,6 +177,9 @@ void ofSetupOpenGL(int width, int height, ofWindowMode mode) {
     if (!glfwInit()) failWithoutWindow("starting GLFW", lastGlfwError);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+    // The game's world is the window's size; window managers honour this, others may still resize
+    // the window (see ofWindow.h).
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
     GLFWmonitor* monitor = mode == OF_FULLSCREEN ? glfwGetPrimaryMonitor() : nullptr;
     GLFWwindow* window = glfwCreateWindow(width, height, "tolvane", monitor, nullptr);
     if (!window) failWithoutWindow("no OpenGL 2.1 window", lastGlfwError);
