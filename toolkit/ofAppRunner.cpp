@@ -33,7 +33,10 @@ ofMainLoop::ofMainLoop(std::shared_ptr<ofBaseApp> app) : app_(std::move(app)) {
 
 ofMainLoop::~ofMainLoop() = default;
 
-void ofMainLoop::setup() { app_->setup(); }
+void ofMainLoop::setup() {
+    ofKeepWindowSize();
+    app_->setup();
+}
 
 void ofMainLoop::frame() {
     if (!isRunning()) return;

@@ -58,7 +58,7 @@ class ofMainLoop {
 public:
     explicit ofMainLoop(std::shared_ptr<ofBaseApp> app);
     ~ofMainLoop();
-    void setup();              // the app's setup, once
+    void setup();              // keeps the window's size for the game, then the app's setup, once
     void frame();              // update, clear, draw, present, then the window's events
     void keyPressed(int key);  // as the window delivers a press (Escape may end the loop)
     void keyReleased(int key);

@@ -39,6 +39,7 @@ Devices& devices() {
 }
 
 // A fraction scaled onto [lo, hi); rounding can land on hi itself, which the range excludes.
+// Equal bounds give lo, after a draw all the same: callers count on one number per call.
 float scaled(float lo, float hi) {
     float v = lo + devices().random->nextFraction() * (hi - lo);
     return v < hi ? v : std::max(lo, std::nextafter(hi, lo));
@@ -61,7 +62,7 @@ void ofSetClockSource(std::shared_ptr<ofClockSource> source) {
 
 float ofRandom(float max) { return ofRandom(0.f, max); }
 
-float ofRandom(float a, float b) { return a == b ? a : scaled(std::min(a, b), std::max(a, b)); }
+float ofRandom(float a, float b) { return scaled(std::min(a, b), std::max(a, b)); }
 
 float ofGetElapsedTimef() { return float(devices().clock->now() - devices().origin); }
 

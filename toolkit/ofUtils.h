@@ -28,7 +28,8 @@ void ofSetClockSource(std::shared_ptr<ofClockSource> source);
 
 // A float in [0, max).
 float ofRandom(float max);
-// A float from the smaller bound up to, not including, the larger, whichever is given first.
+// A float from the smaller bound up to, not including, the larger, whichever is given first;
+// the bound itself when both are equal. Every call takes exactly one number from the source.
 float ofRandom(float a, float b);
 
 // Seconds since the program (or the last ofSetClockSource) started, read now, as a float.

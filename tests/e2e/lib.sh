@@ -99,3 +99,50 @@ wait_for_game() {
     wait "$game_pid" || session_status=$?
     game_pid=''
 }
+
+# Sound heard through OpenAL Soft's wave driver, a file instead of a sound card:
+#   prepare_capture <folder>
+# writes <folder>/alsoft.conf, which sends whatever a game started with ALSOFT_CONF pointing at it
+# plays into <folder>/capture.wav, in real time from the opening of the device (the driver
+# completes the file when the game closes the device, as quitting does), and builds
+# <folder>/level, which prints the loudest sample and the RMS of a stretch of a sound file as
+# fractions of full scale, then the file's length in seconds:
+#   level FILE FROM TO   (seconds; a negative time counts from the end)
+prepare_capture() {
+    rm -f "$1/capture.wav"
+    cat >"$1/alsoft.conf" <<EOF
+[general]
+drivers = wave
+channels = stereo
+sample-type = float32
+frequency = 44100
+[wave]
+file = $1/capture.wav
+EOF
+    cc -x c -o "$1/level" - -lsndfile -lm <<'C'
+#include <math.h>
+#include <sndfile.h>
+#include <stdio.h>
+#include <stdlib.h>
+int main(int argc, char** argv) {
+    SF_INFO info = {0};
+    SNDFILE* f = argc == 4 ? sf_open(argv[1], SFM_READ, &info) : NULL;
+    if (!f) return 1;
+    double seconds = (double)info.frames / info.samplerate, from = atof(argv[2]), to = atof(argv[3]);
+    if (from < 0) from += seconds;
+    if (to < 0) to += seconds;
+    sf_count_t first = (sf_count_t)(from * info.samplerate), last = (sf_count_t)(to * info.samplerate);
+    if (first < 0 || last > info.frames || first >= last) return 2;
+    float* frames = malloc(sizeof(float) * info.channels * (last - first));
+    sf_seek(f, first, SEEK_SET);
+    sf_count_t n = sf_readf_float(f, frames, last - first) * info.channels;
+    double peak = 0, sum = 0;
+    for (sf_count_t i = 0; i < n; ++i) {
+        peak = fmax(peak, fabs(frames[i]));
+        sum += (double)frames[i] * frames[i];
+    }
+    printf("%.6f %.6f %.2f\n", peak, n ? sqrt(sum / n) : 0.0, seconds);
+    return 0;
+}
+C
+}

@@ -2,6 +2,7 @@
 // drop, the target's kind on respawn and the tether timer.
 
 #include <climits>
+#include <functional>
 
 #include "app_fixture.h"
 
@@ -76,6 +77,35 @@ TEST(AppSetup, DrawsEachParcelsPlaceThenEachStarsValuesInOrder) {
     EXPECT_EQ(star.speed, scaled(0.06f, 0.1f, 0.5f));
     EXPECT_EQ(star.pos, ofVec3f(768, -500 + 0.5f * 1268, 25));
     EXPECT_EQ(star.color, ofColor(173, 216, 230, 255));
+}
+
+// Setup and every respawn take a fixed count of numbers; in a window 0 pixels wide the ranges
+// across it shrink to one value, and each still takes its number.
+TEST(AppSetup, AZeroWideWindowTakesAsManyRandomNumbersAsAWideOne) {
+    const struct {
+        const char* name;
+        bool afterSetup;
+        std::function<void(GameFixture&)> act;
+        long draws;
+    } cases[] = {
+        {"setup: 8 per parcel, 5 per star", false, [](GameFixture& g) { g.driver.setup(); }, 12 * 8 + 200 * 5},
+        {"ordinary parcel respawn", true, [](GameFixture& g) { g.app().parcels[0].reset(); }, 8},
+        {"target respawn", true, [](GameFixture& g) { g.app().parcels[3].reset(); }, 11},
+        {"star respawn", true, [](GameFixture& g) { g.app().stars[0].reset(); }, 3},
+    };
+    for (int width : {1024, 0}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", width " + std::to_string(width));
+            GameFixture game;
+            game.backends().window->width = width;
+            ofScriptedRandom& random = *game.backends().random;
+            random.fallback = 0.7f;  // a star colour of one draw
+            if (c.afterSetup) game.driver.setup();
+            const long before = random.draws;
+            c.act(game);
+            EXPECT_EQ(random.draws - before, c.draws);
+        }
+    }
 }
 
 TEST(AppSetup, EscapeReachesTheGameInsteadOfEndingTheLoop) {

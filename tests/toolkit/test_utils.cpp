@@ -86,6 +86,25 @@ TEST(Random, NeverReachesTheUpperBound) {
     EXPECT_EQ(backends.random->draws, 11);
 }
 
+// The game's rules fix how many numbers each step draws, so a range that has shrunk to one value
+// (a window 0 pixels wide) must still take its number: the draws after it stay in step.
+TEST(Random, EqualBoundsStillTakeOneNumberAndGiveTheBound) {
+    ofTestBackends backends;
+    const struct { float a, b; } cases[] = {{0, 0}, {5, 5}, {-3, -3}, {102.4f, 102.4f}};
+    for (float fraction : {0.0f, 0.5f, 0.99999994f}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.a) + " at " + std::to_string(fraction));
+            backends.random->push(fraction);
+            const long before = backends.random->draws;
+            EXPECT_EQ(ofRandom(c.a, c.b), c.a);
+            EXPECT_EQ(backends.random->draws - before, 1);
+        }
+        backends.random->push(fraction);
+        EXPECT_EQ(ofRandom(0), 0.0f) << "a bound of 0";
+        EXPECT_TRUE(backends.random->script.empty()) << "its number was taken";
+    }
+}
+
 TEST(Color, FloatChannelsTruncateTowardZero) {
     ofColor c(254.9f, 100.99f, 0.5f);
     EXPECT_EQ(c, ofColor(254, 100, 0, 255));

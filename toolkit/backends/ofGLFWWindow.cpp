@@ -1,7 +1,7 @@
 // The real window: GLFW 3.3 with an OpenGL 2.1 context (GLEW), titled "tolvane".
-// Implements: ofSetupOpenGL (window, GL renderer, both installed as current), size and screen
-// queries, cursor show and hide, the close control, key events translated to the toolkit's key
-// codes, and frame pacing where swapping buffers does not wait for the display.
+// Implements: ofSetupOpenGL (a window of fixed size, GL renderer, both installed as current), size
+// and screen queries, cursor show and hide, the close control, key events translated to the
+// toolkit's key codes, and frame pacing where swapping buffers does not wait for the display.
 // Does not: deliver mouse, resize or drop events (the game takes none), or change the video mode.
 
 #include <GL/glew.h>
@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ofAppRunner.h"
 #include "ofGLRenderer.h"
@@ -118,10 +119,24 @@ public:
     int getHeight() const override { return surface_->height; }
     int getWindowWidth() const override { return surface_->width; }
     int getWindowHeight() const override { return surface_->height; }
+    // The screen under the window's centre. GLFW lists the primary monitor first, which is the
+    // one to fall back on when the centre is off every screen.
     int getScreenWidth() const override {
-        GLFWmonitor* monitor = glfwGetPrimaryMonitor();
-        const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
-        return mode ? mode->width : 0;
+        int count = 0;
+        GLFWmonitor** monitors = glfwGetMonitors(&count);
+        std::vector<ofScreenArea> screens;
+        for (int i = 0; i < count; ++i) {
+            ofScreenArea area{0, 0, 0, 0};
+            glfwGetMonitorPos(monitors[i], &area.x, &area.y);
+            if (const GLFWvidmode* mode = glfwGetVideoMode(monitors[i])) {
+                area.width = mode->width;
+                area.height = mode->height;
+            }
+            screens.push_back(area);
+        }
+        int x = 0, y = 0;
+        glfwGetWindowPos(window_, &x, &y);
+        return ofScreenWidthAt(screens, x + surface_->width / 2, y + surface_->height / 2);
     }
     void setCursorVisible(bool visible) override {
         glfwSetInputMode(window_, GLFW_CURSOR, visible ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_HIDDEN);
@@ -162,6 +177,9 @@ void ofSetupOpenGL(int width, int height, ofWindowMode mode) {
     if (!glfwInit()) failWithoutWindow("starting GLFW", lastGlfwError);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+    // The game's world is the window's size; window managers honour this, others may still resize
+    // the window (see ofWindow.h).
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
     GLFWmonitor* monitor = mode == OF_FULLSCREEN ? glfwGetPrimaryMonitor() : nullptr;
     GLFWwindow* window = glfwCreateWindow(width, height, "tolvane", monitor, nullptr);
     if (!window) failWithoutWindow("no OpenGL 2.1 window", lastGlfwError);

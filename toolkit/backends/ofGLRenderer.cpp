@@ -1,4 +1,5 @@
-// OpenGL 2.1 renderer, immediate mode, drawing in window coordinates with y growing downwards.
+// OpenGL 2.1 renderer, immediate mode, drawing in the game's coordinates (ofGetWidth by
+// ofGetHeight, y growing downwards) scaled to whatever size the window's framebuffer has.
 // Implements: clearing with the viewport and projection of the current window; shapes (outlines as
 // line loops or strips, fills through the GLU tessellator, so concave shapes fill correctly);
 // circles; lines; texts from a font's glyph atlas, uploaded once per font as an alpha texture.
@@ -18,6 +19,7 @@
 
 #include "ofLog.h"
 #include "ofTrueTypeFont.h"
+#include "ofWindow.h"
 
 namespace {
 
@@ -52,10 +54,12 @@ public:
     void clear(const ofColor& background) override {
         const auto surface = surface_.lock();
         if (!surface) return;
+        // The whole framebuffer shows the game's whole world, so a window resized under the game
+        // shows the same picture, stretched.
         glViewport(0, 0, surface->framebufferWidth, surface->framebufferHeight);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        glOrtho(0, surface->width, surface->height, 0, -1, 1);
+        glOrtho(0, ofGetWidth(), ofGetHeight(), 0, -1, 1);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glClearColor(background.r / 255.f, background.g / 255.f, background.b / 255.f, 1);

@@ -95,7 +95,9 @@ public:
     std::uint32_t sequence = 12345;
 };
 
-// A window without a display: 1024x768 with a settable screen width; nothing is shown.
+// A window without a display, nothing shown: 1024x768 and a screen 1920 wide unless a test sets
+// them. A size set before setup is the game's window; one set after is a window resized under the
+// running game.
 class ofHeadlessWindow : public ofWindowBackend {
 public:
     int getWidth() const override { return width; }
