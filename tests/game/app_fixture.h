@@ -87,7 +87,6 @@ inline int referenceKey(const std::string& entry) {
 // The texts of the recorded Text commands, in order.
 inline std::vector<std::string> drawnTexts(const ofRecordingRenderer& renderer) {
     std::vector<std::string> texts;
-    for (const auto& command : renderer.commands)
-        if (command.kind == ofRecordedCommand::Text) texts.push_back(command.text);
+    for (const auto& command : renderer.commandsOf(ofRecordedCommand::Text)) texts.push_back(command.text);
     return texts;
 }

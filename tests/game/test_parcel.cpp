@@ -223,8 +223,8 @@ TEST_P(ParcelShape, VerticesRunClockwiseFromAPointToTheRight) {
     parcel.type = c.type;
     parcel.draw();
 
-    ASSERT_EQ(backends.renderer->commands.size(), 1u);
-    auto shapes = recorded(ofRecordedCommand::Shape);
+    ASSERT_EQ(renderer.commands.size(), 1u);
+    auto shapes = renderer.commandsOf(ofRecordedCommand::Shape);
     ASSERT_EQ(shapes.size(), 1u);
     const ofRecordedCommand& shape = shapes[0];
     EXPECT_TRUE(shape.closed);
@@ -255,8 +255,8 @@ TEST_P(ParcelCircle, KindZeroAndEveryUnknownKindDrawACircle) {
     Parcel parcel(300, 200, 17);
     parcel.type = GetParam();
     parcel.draw();
-    ASSERT_EQ(backends.renderer->commands.size(), 1u);
-    auto circles = recorded(ofRecordedCommand::Circle);
+    ASSERT_EQ(renderer.commands.size(), 1u);
+    auto circles = renderer.commandsOf(ofRecordedCommand::Circle);
     ASSERT_EQ(circles.size(), 1u);
     EXPECT_EQ(circles[0].vertices.at(0), ofVec2f(0, 0));
     EXPECT_EQ(circles[0].radius, 17.0f);
@@ -283,7 +283,7 @@ TEST_P(ParcelFill, TargetIsFilledOthersOutlinedAndTheModeStays) {
     parcel.target = c.target;
     parcel.type = 1;
     parcel.draw();
-    auto shapes = recorded(ofRecordedCommand::Shape);
+    auto shapes = renderer.commandsOf(ofRecordedCommand::Shape);
     ASSERT_EQ(shapes.size(), 1u);
     EXPECT_EQ(shapes[0].state.style.filled, c.target);
     EXPECT_EQ(ofGetFill(), c.target);

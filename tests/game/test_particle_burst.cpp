@@ -142,8 +142,8 @@ TEST_F(ParticleBurstTest, DrawsOneDotPerParticleAndRestoresTheStyle) {
     ofSetColor(1, 2, 3, 4);
     burst.draw();
 
-    auto circles = recorded(ofRecordedCommand::Circle);
-    ASSERT_EQ(backends.renderer->commands.size(), 3u);
+    auto circles = renderer.commandsOf(ofRecordedCommand::Circle);
+    ASSERT_EQ(renderer.commands.size(), 3u);
     ASSERT_EQ(circles.size(), 3u);
     for (size_t i = 0; i < circles.size(); ++i) {
         SCOPED_TRACE(i);
@@ -164,7 +164,7 @@ TEST_F(ParticleBurstTest, FinishedBurstDrawsNothing) {
     burst.particles.clear();
     EXPECT_TRUE(burst.isFinished());
     burst.draw();
-    EXPECT_TRUE(backends.renderer->commands.empty());
+    EXPECT_TRUE(renderer.commands.empty());
 }
 
 }  // namespace

@@ -245,9 +245,9 @@ TEST_P(ShipDraw, GreenTriangleAroundThePositionInTheFillModeInForce) {
     Ship ship(100, 200);
     ship.draw();
 
-    auto shapes = recorded(ofRecordedCommand::Shape);
+    auto shapes = renderer.commandsOf(ofRecordedCommand::Shape);
     ASSERT_EQ(shapes.size(), 1u);
-    ASSERT_EQ(backends.renderer->commands.size(), 1u);
+    ASSERT_EQ(renderer.commands.size(), 1u);
     const ofRecordedCommand& c = shapes[0];
     const float s = 7.68f;
     ASSERT_EQ(c.vertices.size(), 3u);

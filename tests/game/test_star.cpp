@@ -80,8 +80,8 @@ TEST_P(StarDraw, NearStarsAreLargerAndTheColourKeepsItsAlpha) {
     ofNoFill();
     Star star(300, 200, GetParam().depth, 0.08f, kBlue);
     star.draw();
-    auto circles = recorded(ofRecordedCommand::Circle);
-    ASSERT_EQ(backends.renderer->commands.size(), 1u);
+    auto circles = renderer.commandsOf(ofRecordedCommand::Circle);
+    ASSERT_EQ(renderer.commands.size(), 1u);
     ASSERT_EQ(circles.size(), 1u);
     EXPECT_EQ(circles[0].vertices.at(0), ofVec2f(300, 200));
     EXPECT_NEAR(circles[0].radius, GetParam().radius, 1e-5);
