@@ -4,6 +4,7 @@
 
 #include "GameObjectFixture.h"
 #include "Parcel.h"
+#include "row_name.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ParcelResetOrder,
     ::testing::Values(ResetOrderCase{"ordinary", false, 8, 512, 20, 0.71f},
                       // x = 102.4 + 0.25 * 819.2, size = 20 + 0.5 * 10, speed = 0.1 * 2
                       ResetOrderCase{"target", true, 11, 307.2f, 25, 0.2f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // Four different fractions: any two of x, y, size and speed drawn in each other's place show.
 TEST_F(ParcelTest, ResetDrawsXThenYThenSizeThenSpeed) {
@@ -124,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ParcelResetRanges,
                       RangeCase{"ordinary_scale_2", false, 2, 0, 1024, 10, 30, 0.2f, 0.51f},
                       RangeCase{"target_scale_1", true, 1, 102.4f, 921.6f, 20, 30, 0.1f, 0.31f},
                       RangeCase{"target_scale_2", true, 2, 102.4f, 921.6f, 20, 30, 0.1f, 0.31f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(ParcelTest, ConstructionIgnoresTheScaleAndSpansItsRanges) {
     random.fallback = 0;
@@ -191,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParcelHoming,
         HomingCase{"carried_at_scale_2", true, 2, {100, 100}, {97, 96}, {0, 5}, {-0.61212f, -0.81616f}},
         // a zero direction stays zero: no division by a zero length
         HomingCase{"carried_on_the_ship_stays", true, 1, {100, 100}, {100, 100}, {0, 5}, {0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(ParcelTest, CarriedParcelOvershootsTheShipAndTurnsBack) {
     Parcel parcel(100, 100, 10);
@@ -247,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ParcelShape,
                       ShapeCase{"four_pointed_star", 2, 8, 45, 0.4f},
                       ShapeCase{"diamond", 3, 4, 90, 1},
                       ShapeCase{"eight_pointed_star", 4, 16, 22.5, 0.4f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 using ParcelCircle = GameObjectParamTest<int>;
 
@@ -296,6 +297,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParcelFill,
                       FillCase{"target_after_filled", true, true},
                       FillCase{"ordinary_after_filled", false, true},
                       FillCase{"ordinary_after_outline", false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 }  // namespace

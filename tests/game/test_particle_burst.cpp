@@ -3,6 +3,7 @@
 
 #include "GameObjectFixture.h"
 #include "ParticleBurst.h"
+#include "row_name.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Lives, ParticleBurstAgeing,
     ::testing::Values(AgeCase{"life_0_5", 0.0f, 8},       // 56/120 left it, 72/120 ends it
                       AgeCase{"life_2_3", 0.3f, 17},      // 272/120 < 2.3 <= 306/120
                       AgeCase{"longest_life", kAlmostOne, 28}),  // 6.3 after 27, 6.77 after 28
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(ParticleBurstTest, StepIsTheTimeSinceTheBurstWasMade) {
     clock.advance(2.0);

@@ -3,6 +3,7 @@
 
 #include "GameObjectFixture.h"
 #include "Ship.h"
+#include "row_name.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, ShipStart,
                       // the halving is in whole pixels, before the conversion to float
                       StartCase{"odd_width_rounds_down", 1025, 768, {512, 718}},
                       StartCase{"other_size", 1023, 601, {511, 551}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // ---- easing ---------------------------------------------------------------------------------
 
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShipEase,
         // at speed scale 2 the factor is 0.01 (rounded to a float)
         EaseCase{"scale_two_factor", 2, {0, 0}, {1, -1}, {0.01f, -0.01f}},
         EaseCase{"scale_zero_holds", 0, {1.5f, 0.5f}, {3, 3}, {1.5f, 0.5f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(ShipTest, EasingFactorIsRoundedFromTheDoubleProduct) {
     struct { float scale, factor; } cases[] = {
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShipWalls,
         // both bands overlap: the left and top tests come first
         WallCase{"narrow_window_left_wins", 10, 768, {5, 300}, {-2, 0}, {2, 0}, true},
         WallCase{"flat_window_top_wins", 1024, 0, {500, 0}, {0, -2}, {0, 2}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(ShipTest, WallTestSeesThePositionAfterTheMove) {
     Ship ship(1014, 300);
@@ -183,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ShipArrows,
                       ArrowCase{"up", OF_KEY_UP, {0.5f, -3.001f}, {0.5f, 0}},
                       ArrowCase{"right", OF_KEY_RIGHT, {3.001f, 0.5f}, {0, 0.5f}},
                       ArrowCase{"down", OF_KEY_DOWN, {0.5f, 3.001f}, {0.5f, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(ShipTest, ReleasingOneArrowEndsItsAxisWhateverElseIsHeld) {
     Ship ship;

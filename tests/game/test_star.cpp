@@ -2,6 +2,7 @@
 
 #include "GameObjectFixture.h"
 #include "Star.h"
+#include "row_name.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StarFall,
                       FallCase{"landing_on_the_height_stays", 767.5f, 0.5f, 1, false, 768},
                       FallCase{"passing_the_height_resets", 767.5f, 0.5f, 2, true, 0},
                       FallCase{"already_below_resets", 900, 0.06f, 1, true, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // ---- reset --------------------------------------------------------------------------------------
 
@@ -92,6 +93,6 @@ TEST_P(StarDraw, NearStarsAreLargerAndTheColourKeepsItsAlpha) {
 INSTANTIATE_TEST_SUITE_P(Depths, StarDraw,
     ::testing::Values(RadiusCase{"nearest", 0, 2}, RadiusCase{"halfway", 50, 1},
                       RadiusCase{"farthest", 99.9f, 0.002f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 }  // namespace
