@@ -10,8 +10,6 @@ namespace {
 
 using ParcelTest = GameObjectTest;
 
-// ---- construction and reset: draws in order -----------------------------------------------
-
 TEST_F(ParcelTest, ConstructionDrawsSpeedBlueGreenRedKindInThatOrder) {
     random.push({0.25f, 0.1f, 0.2f, 0.3f, 0.5f});
     Parcel parcel(40, -30, 12);
@@ -76,8 +74,6 @@ TEST_F(ParcelTest, ResetDrawsXThenYThenSizeThenSpeed) {
     EXPECT_FLOAT_EQ(parcel.getSize(), 25.0f) << "a reset draws the size third";
     EXPECT_FLOAT_EQ(parcel.vel.y, 0.355f) << "a reset draws the speed fourth";
 }
-
-// ---- reset: value ranges ------------------------------------------------------------------------
 
 struct RangeCase {
     const char* name;
@@ -159,8 +155,6 @@ INSTANTIATE_TEST_SUITE_P(Fractions, ParcelKind,
     ::testing::Values(KindCase{0.0f, 0}, KindCase{0.1f, 0}, KindCase{0.3f, 1}, KindCase{0.5f, 2},
                       KindCase{0.7f, 3}, KindCase{0.9f, 4}, KindCase{kAlmostOne, 4}));
 
-// ---- homing -------------------------------------------------------------------------------------
-
 struct HomingCase {
     const char* name;
     bool attached;
@@ -205,8 +199,6 @@ TEST_F(ParcelTest, CarriedParcelOvershootsTheShipAndTurnsBack) {
     EXPECT_NEAR(parcel.pos.x, 100.0f, 1e-4);
     EXPECT_EQ(parcel.pos.y, 100.0f);
 }
-
-// ---- drawing ----------------------------------------------------------------------------------
 
 struct ShapeCase {
     const char* name;

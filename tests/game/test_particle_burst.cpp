@@ -55,8 +55,6 @@ TEST_F(ParticleBurstTest, NewBurstHoldsAHundredParticlesAtItsPoint) {
     EXPECT_NEAR(ps[2].life, 6.5f, 1e-5);
 }
 
-// ---- ageing -------------------------------------------------------------------------------------
-
 struct AgeCase {
     const char* name;
     float lifeFraction;
@@ -131,8 +129,6 @@ TEST_F(ParticleBurstTest, ShorterPauseMakesTheSurvivorsJump) {
     EXPECT_NEAR(jump.x, burst.particles[0].vel.x * 4.375f, 1e-3);
     EXPECT_NEAR(jump.y, burst.particles[0].vel.y * 4.375f, 1e-3);
 }
-
-// ---- drawing ----------------------------------------------------------------------------------
 
 TEST_F(ParticleBurstTest, DrawsOneDotPerParticleAndRestoresTheStyle) {
     ParticleBurst burst(10, 20, kRed);

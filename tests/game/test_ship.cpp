@@ -14,8 +14,6 @@ void expectVec(const ofVec2f& actual, const ofVec2f& expected) {
 
 using ShipTest = GameObjectTest;
 
-// ---- construction -------------------------------------------------------------------------
-
 struct StartCase {
     const char* name;
     int width, height;
@@ -41,8 +39,6 @@ INSTANTIATE_TEST_SUITE_P(Windows, ShipStart,
                       StartCase{"odd_width_rounds_down", 1025, 768, {512, 718}},
                       StartCase{"other_size", 1023, 601, {511, 551}}),
     RowName());
-
-// ---- easing ---------------------------------------------------------------------------------
 
 struct EaseCase {
     const char* name;
@@ -89,8 +85,6 @@ TEST_F(ShipTest, EasingFactorIsRoundedFromTheDoubleProduct) {
         EXPECT_EQ(ship.vel, ofVec2f(c.factor, -c.factor));
     }
 }
-
-// ---- walls ------------------------------------------------------------------------------------
 
 struct WallCase {
     const char* name;
@@ -158,8 +152,6 @@ TEST_F(ShipTest, ShipRestingInABandRaisesTheFlagEveryFrame) {
         EXPECT_EQ(ship.getPosition(), ofVec2f(3, 300));
     }
 }
-
-// ---- keys -------------------------------------------------------------------------------------
 
 struct ArrowCase {
     const char* name;
@@ -234,8 +226,6 @@ TEST_P(ShipOtherKeys, LeaveTheShipUnchanged) {
 INSTANTIATE_TEST_SUITE_P(Keys, ShipOtherKeys,
     ::testing::Values(int(OF_KEY_ESC), 's', 'S', 'm', 'M', ' ', 'a', 'w', 0, -1, OF_KEY_LEFT - 1,
                       OF_KEY_DOWN + 1, int(OF_KEY_OTHER_BASE)));
-
-// ---- drawing ----------------------------------------------------------------------------------
 
 using ShipDraw = GameObjectParamTest<bool>;
 

@@ -10,8 +10,6 @@ const ofColor kBlue(30, 144, 255, 77);
 
 using StarTest = GameObjectTest;
 
-// ---- falling ------------------------------------------------------------------------------------
-
 struct FallCase {
     const char* name;
     float y, speed, scale;
@@ -44,8 +42,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, StarFall,
                       FallCase{"already_below_resets", 900, 0.06f, 1, true, 0}),
     RowName());
 
-// ---- reset --------------------------------------------------------------------------------------
-
 TEST_F(StarTest, ResetDrawsColumnHeightAndDepthInThatOrder) {
     Star star(300, 800, 40, 0.08f, kBlue);
     random.push({0.25f, 0.5f, 0.75f});
@@ -67,8 +63,6 @@ TEST_F(StarTest, ResetSpansItsRanges) {
     EXPECT_NEAR(star.pos.y, -100, 1e-4);
     EXPECT_NEAR(star.pos.z, 100, 1e-4);
 }
-
-// ---- drawing ------------------------------------------------------------------------------------
 
 struct RadiusCase {
     const char* name;
