@@ -25,8 +25,6 @@ const std::string levelUp = "good_5.wav";
 const std::string shipBounce = "good_4.wav";
 }  // namespace effect
 
-using TempDataFolder = ofTempDataFolder;
-
 // The game on the test backends in a data folder of its own; setup is left to the test, so that
 // it can arrange the window, the data and the random numbers first. With the font, the folder
 // holds the game's real font, so that texts are drawn and measured as in the game.
@@ -49,7 +47,7 @@ struct GameFixture {
         return std::count(log.begin(), log.end(), file);
     }
 
-    TempDataFolder data;
+    ofTempDataFolder data;
     ofAppDriver<ofApp> driver{data.path()};
 };
 

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "GameObjectFixture.h"
+#include "game_object_fixture.h"
 #include "Parcel.h"
 #include "row_name.h"
 

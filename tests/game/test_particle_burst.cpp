@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "GameObjectFixture.h"
+#include "game_object_fixture.h"
 #include "ParticleBurst.h"
 #include "row_name.h"
 

@@ -254,7 +254,7 @@ TEST(ScoreLog, AfterTheTableWasShownTheListIsWrittenSortedWithTheNewEntryLast) {
 }
 
 TEST(ScoreLog, FirstQuitCreatesAMissingDataFolder) {
-    TempDataFolder data;
+    ofTempDataFolder data;
     const std::string folder = data.path() + "/nested/data";
     ofAppDriver<ofApp> driver(folder);
     driver.setup();

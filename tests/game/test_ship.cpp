@@ -1,7 +1,7 @@
 #include <cmath>
 #include <string>
 
-#include "GameObjectFixture.h"
+#include "game_object_fixture.h"
 #include "Ship.h"
 #include "row_name.h"
 

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "GameObjectFixture.h"
+#include "game_object_fixture.h"
 #include "Star.h"
 #include "row_name.h"
 
