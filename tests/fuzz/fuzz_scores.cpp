@@ -132,8 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 1; i < app.scores.size(); ++i)
         require(keyOf(app.scores[i - 1]) >= keyOf(app.scores[i]), "the table is not greatest key first");
     std::vector<std::string> rows;
-    for (const ofRecordedCommand& c : renderer.commands)
-        if (c.kind == ofRecordedCommand::Text) rows.push_back(c.text);
+    for (const ofRecordedCommand& c : renderer.commandsOf(ofRecordedCommand::Text)) rows.push_back(c.text);
     const std::size_t shown = std::min<std::size_t>(10, app.scores.size());
     require(rows == std::vector<std::string>(app.scores.begin(), app.scores.begin() + shown),
             "the table does not show the first ten entries as stored");

@@ -25,21 +25,15 @@ const std::string levelUp = "good_5.wav";
 const std::string shipBounce = "good_4.wav";
 }  // namespace effect
 
-// A data folder of the test's own that can hold the game's real font, so that texts are drawn
-// and measured as in the game.
-class TempDataFolder : public ofTempDataFolder {
-public:
-    void linkFont() const {
-        std::filesystem::create_symlink(std::filesystem::path(TOLVANE_DATA_DIR) / "Montserrat-Bold.ttf",
-                                        file("Montserrat-Bold.ttf"));
-    }
-};
-
 // The game on the test backends in a data folder of its own; setup is left to the test, so that
-// it can arrange the window, the data and the random numbers first.
+// it can arrange the window, the data and the random numbers first. With the font, the folder
+// holds the game's real font, so that texts are drawn and measured as in the game.
 struct GameFixture {
     explicit GameFixture(bool withFont = false) {
-        if (withFont) data.linkFont();
+        if (withFont) {
+            std::filesystem::create_symlink(std::filesystem::path(TOLVANE_DATA_DIR) / "Montserrat-Bold.ttf",
+                                            data.file("Montserrat-Bold.ttf"));
+        }
         // Every unscripted draw is a half: respawns land where a test can place things to meet
         // them ((512, -100), kind 2, for an ordinary parcel in the 1024 by 768 window).
         driver.backends.random->fallback = 0.5f;
@@ -53,7 +47,7 @@ struct GameFixture {
         return std::count(log.begin(), log.end(), file);
     }
 
-    TempDataFolder data;
+    ofTempDataFolder data;
     ofAppDriver<ofApp> driver{data.path()};
 };
 
@@ -87,7 +81,6 @@ inline int referenceKey(const std::string& entry) {
 // The texts of the recorded Text commands, in order.
 inline std::vector<std::string> drawnTexts(const ofRecordingRenderer& renderer) {
     std::vector<std::string> texts;
-    for (const auto& command : renderer.commands)
-        if (command.kind == ofRecordedCommand::Text) texts.push_back(command.text);
+    for (const auto& command : renderer.commandsOf(ofRecordedCommand::Text)) texts.push_back(command.text);
     return texts;
 }

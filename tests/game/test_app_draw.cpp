@@ -13,13 +13,6 @@ std::string signature(const std::vector<ofRecordedCommand>& commands) {
     return s;
 }
 
-std::vector<const ofRecordedCommand*> texts(const ofRecordingRenderer& renderer) {
-    std::vector<const ofRecordedCommand*> found;
-    for (const auto& c : renderer.commands)
-        if (c.kind == Kind::Text) found.push_back(&c);
-    return found;
-}
-
 // The game with its font, set up in a window of the given size, parcels parked, and the
 // recording emptied so that a test sees only its own frame.
 struct DrawTest : ::testing::Test {
@@ -70,12 +63,12 @@ const Line pauseLines[] = {
     {"S = toggle sfx", 12, 120, false},
 };
 
-void expectLines(const std::vector<const ofRecordedCommand*>& drawn, std::size_t first, const Line (&lines)[5],
+void expectLines(const std::vector<ofRecordedCommand>& drawn, std::size_t first, const Line (&lines)[5],
                  int width, int height) {
     ASSERT_GE(drawn.size(), first + 5);
     for (std::size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(lines[i].text);
-        const ofRecordedCommand& text = *drawn[first + i];
+        const ofRecordedCommand& text = drawn[first + i];
         EXPECT_EQ(text.text, lines[i].text);
         EXPECT_EQ(text.fontSize, lines[i].size);
         EXPECT_EQ(text.state.style.color, ofColor(255, 255, 255, 255));
@@ -108,16 +101,16 @@ TEST(AppDraw, CentredLinesUseHalvedWholeNumbersButTheTitleTheExactHalf) {
         game.backends().window->height = w.height;
         game.driver.setup();
         game.app().drawTitle();
-        expectLines(texts(*game.backends().renderer), 0, titleLines, w.width, w.height);
+        expectLines(game.backends().renderer->commandsOf(Kind::Text), 0, titleLines, w.width, w.height);
 
         game.backends().renderer->commands.clear();
         game.app().gameStarted = 1;
         game.app().paused = true;
         game.app().draw();
-        const auto drawn = texts(*game.backends().renderer);
+        const auto drawn = game.backends().renderer->commandsOf(Kind::Text);
         ASSERT_EQ(drawn.size(), 7u) << "level, score and the five overlay lines; no scores yet";
         expectLines(drawn, 2, pauseLines, w.width, w.height);
-        EXPECT_EQ(drawn[0]->x, float(w.width - 100)) << "the level text is not centred";
+        EXPECT_EQ(drawn[0].x, float(w.width - 100)) << "the level text is not centred";
     }
 }
 
@@ -144,17 +137,17 @@ TEST_F(DrawTest, PlayScreenOrderWithATetherRightAfterItsParcel) {
     EXPECT_EQ(tether.vertices[0], app().ship.getPosition());
     EXPECT_EQ(tether.vertices[1], carried.getPosition());
 
-    const auto drawn = texts(renderer());
+    const auto drawn = renderer().commandsOf(Kind::Text);
     ASSERT_EQ(drawn.size(), 2u);
-    EXPECT_EQ(drawn[0]->text, "Level: 3");
-    EXPECT_EQ(drawn[0]->x, 924.0f);
-    EXPECT_EQ(drawn[0]->y, 20.0f);
-    EXPECT_EQ(drawn[1]->text, "Score: -1");
-    EXPECT_EQ(drawn[1]->x, 10.0f);
-    EXPECT_EQ(drawn[1]->y, 20.0f);
-    for (const auto* text : drawn) {
-        EXPECT_EQ(text->state.style.color, ofColor(255, 255, 255, 255));
-        EXPECT_EQ(text->fontSize, 12) << text->text << ": the level and score texts use the 12-point font";
+    EXPECT_EQ(drawn[0].text, "Level: 3");
+    EXPECT_EQ(drawn[0].x, 924.0f);
+    EXPECT_EQ(drawn[0].y, 20.0f);
+    EXPECT_EQ(drawn[1].text, "Score: -1");
+    EXPECT_EQ(drawn[1].x, 10.0f);
+    EXPECT_EQ(drawn[1].y, 20.0f);
+    for (const ofRecordedCommand& text : drawn) {
+        EXPECT_EQ(text.state.style.color, ofColor(255, 255, 255, 255));
+        EXPECT_EQ(text.fontSize, 12) << text.text << ": the level and score texts use the 12-point font";
     }
 }
 

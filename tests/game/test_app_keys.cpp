@@ -36,27 +36,31 @@ TEST(AppKeys, EachKeyInEachStateDoesWhatTheStateTableSays) {
         ofVec2f shipRequest;
         bool effects, music;
     } cases[] = {
-        {State::Start, OF_KEY_ESC, 0, true, true, 0, {0, 0}, true, true},
-        {State::Start, ' ', 1, false, true, 3, {0, 0}, true, true},
-        {State::Start, OF_KEY_LEFT, 1, false, true, 3, {0, 0}, true, true},  // starts, does not steer
-        {State::Start, 'S', 1, false, true, 3, {0, 0}, false, true},
-        {State::Start, 'm', 1, false, true, 3, {0, 0}, true, false},
-        {State::StartPaused, OF_KEY_ESC, 0, true, false, 0, {0, 0}, true, true},
-        {State::StartPaused, 's', 0, true, true, 0, {0, 0}, false, true},
-        {State::StartPaused, 'M', 0, true, true, 0, {0, 0}, true, false},
-        {State::StartPaused, ' ', 0, false, true, 0, {0, 0}, true, true},  // resumes, does not start
-        {State::StartPaused, OF_KEY_RIGHT, 0, false, true, 0, {0, 0}, true, true},
-        {State::Playing, OF_KEY_ESC, 1, true, true, 0, {0, 0}, true, true},
-        {State::Playing, OF_KEY_LEFT, 1, false, true, 0, {-requested, 0}, true, true},
-        {State::Playing, OF_KEY_DOWN, 1, false, true, 0, {0, requested}, true, true},
-        {State::Playing, 'x', 1, false, true, 0, {0, 0}, true, true},
-        {State::Playing, 'S', 1, false, true, 0, {0, 0}, false, true},
-        {State::Playing, 'M', 1, false, true, 0, {0, 0}, true, false},
-        {State::Paused, OF_KEY_ESC, 1, true, false, 0, {0, 0}, true, true},
-        {State::Paused, 'S', 1, true, true, 0, {0, 0}, false, true},
-        {State::Paused, 'm', 1, true, true, 0, {0, 0}, true, false},
-        {State::Paused, OF_KEY_UP, 1, false, true, 0, {0, 0}, true, true},  // resumes, does not steer
-        {State::Paused, 'q', 1, false, true, 0, {0, 0}, true, true},
+        // from              key           started paused running bursts ship request     effects music
+        {State::Start,       OF_KEY_ESC,   0,      true,  true,   0,     {0, 0},          true,   true},
+        {State::Start,       ' ',          1,      false, true,   3,     {0, 0},          true,   true},
+        // An arrow key starts play without steering.
+        {State::Start,       OF_KEY_LEFT,  1,      false, true,   3,     {0, 0},          true,   true},
+        {State::Start,       'S',          1,      false, true,   3,     {0, 0},          false,  true},
+        {State::Start,       'm',          1,      false, true,   3,     {0, 0},          true,   false},
+        {State::StartPaused, OF_KEY_ESC,   0,      true,  false,  0,     {0, 0},          true,   true},
+        {State::StartPaused, 's',          0,      true,  true,   0,     {0, 0},          false,  true},
+        {State::StartPaused, 'M',          0,      true,  true,   0,     {0, 0},          true,   false},
+        // Space resumes the paused start screen without starting play.
+        {State::StartPaused, ' ',          0,      false, true,   0,     {0, 0},          true,   true},
+        {State::StartPaused, OF_KEY_RIGHT, 0,      false, true,   0,     {0, 0},          true,   true},
+        {State::Playing,     OF_KEY_ESC,   1,      true,  true,   0,     {0, 0},          true,   true},
+        {State::Playing,     OF_KEY_LEFT,  1,      false, true,   0,     {-requested, 0}, true,   true},
+        {State::Playing,     OF_KEY_DOWN,  1,      false, true,   0,     {0, requested},  true,   true},
+        {State::Playing,     'x',          1,      false, true,   0,     {0, 0},          true,   true},
+        {State::Playing,     'S',          1,      false, true,   0,     {0, 0},          false,  true},
+        {State::Playing,     'M',          1,      false, true,   0,     {0, 0},          true,   false},
+        {State::Paused,      OF_KEY_ESC,   1,      true,  false,  0,     {0, 0},          true,   true},
+        {State::Paused,      'S',          1,      true,  true,   0,     {0, 0},          false,  true},
+        {State::Paused,      'm',          1,      true,  true,   0,     {0, 0},          true,   false},
+        // An arrow key resumes without steering.
+        {State::Paused,      OF_KEY_UP,    1,      false, true,   0,     {0, 0},          true,   true},
+        {State::Paused,      'q',          1,      false, true,   0,     {0, 0},          true,   true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(name(c.from)) + ", key " + std::to_string(c.key));

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app_fixture.h"
+#include "row_name.h"
 
 namespace {
 
@@ -19,6 +20,10 @@ struct RulesTest : ::testing::Test {
     Parcel& target() { return parcel(3); }
     GameFixture game;
 };
+
+// Parameterised form of the fixture: every row gets a game of its own.
+template <typename Case>
+struct RulesParamTest : RulesTest, ::testing::WithParamInterface<Case> {};
 
 // ofRandom(lo, hi) for a scripted fraction, as the toolkit scales it.
 float scaled(float lo, float hi, float fraction) { return lo + fraction * (hi - lo); }
@@ -123,11 +128,12 @@ TEST(AppStarColor, FamilyAndChannelsComeFromTheDrawsInOrder) {
         ofColor color;
         long draws;
     } cases[] = {
-        {"light blue", {0.6f}, ofColor(173, 216, 230, 255), 1},
-        {"deep blue", {0.8f}, ofColor(30, 144, 255, 255), 1},
+        // name                       fractions                     colour                       draws
+        {"light blue",                {0.6f},                       ofColor(173, 216, 230, 255), 1},
+        {"deep blue",                 {0.8f},                       ofColor(30, 144, 255, 255),  1},
         // Blue is drawn first, then green, then red; 254.997 truncates to 254.
-        {"random", {0.1f, 0.2f, 0.4f, 0.99999f}, ofColor(254, 102, 51, 255), 4},
-        {"random, last of the three", {0.59f, 0, 0, 0}, ofColor(0, 0, 0, 255), 4},
+        {"random",                    {0.1f, 0.2f, 0.4f, 0.99999f}, ofColor(254, 102, 51, 255),  4},
+        {"random, last of the three", {0.59f, 0, 0, 0},             ofColor(0, 0, 0, 255),       4},
     };
     GameFixture game;
     game.driver.setup();
@@ -160,10 +166,11 @@ TEST(AppBursts, RemovingFinishedBurstsKeepsTheOthersInOrder) {
 
 TEST(AppBursts, UnpausedFramesAgeAndRemoveBurstsOnEitherScreenPausedOnesDoNot) {
     const struct { const char* name; int started; bool paused; bool aged; } cases[] = {
-        {"start screen", 0, false, true},
-        {"playing", 1, false, true},
-        {"start screen, paused", 0, true, false},
-        {"paused", 1, true, false},
+        // name                   started paused aged
+        {"start screen",          0,      false, true},
+        {"playing",               1,      false, true},
+        {"start screen, paused",  0,      true,  false},
+        {"paused",                1,      true,  false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,44 +249,55 @@ TEST(AppRules, CarriedParcelTouchingAnotherKindShowsMinusOneThatFrameAndZeroAfte
     EXPECT_EQ(scoreShown(), "Score: 0");
 }
 
-TEST_F(RulesTest, ContactOutcomesByKindCarriedAndTarget) {
-    const struct {
-        const char* name;
-        int firstIndex, secondIndex;
-        int firstType, secondType;
-        bool firstCarried, secondCarried;
-        int score;
-        long added, removed;
-        std::size_t bursts;
-    } cases[] = {
-        {"two carried of different kinds both lose", 0, 1, 1, 2, true, true, -2, 0, 2, 0},
-        {"one carried of another kind loses", 0, 1, 1, 2, true, false, -1, 0, 1, 0},
-        {"carried parcel against the target of another kind", 3, 5, 1, 2, false, true, -1, 0, 1, 0},
-        {"same kind, neither the target: nothing", 0, 1, 2, 2, true, true, 0, 0, 0, 0},
-        {"different kinds, neither carried: nothing", 0, 1, 1, 2, false, false, 0, 0, 0, 0},
-        {"uncarried parcel drifting into the target scores", 3, 5, 4, 4, false, false, 1, 1, 0, 1},
-        {"carried parcel on the target scores", 2, 3, 0, 0, true, false, 1, 1, 0, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        GameFixture game;
-        game.driver.setup();
-        ofApp& app = game.app();
-        parkParcels(app);
-        // Apart from the ship and from each other, 15 pixels apart: sizes 10 + 10 touch.
-        place(app.parcels[std::size_t(c.firstIndex)], 300, 300, c.firstType, c.firstCarried);
-        place(app.parcels[std::size_t(c.secondIndex)], 300, 315, c.secondType, c.secondCarried);
-        const ofVec2f targetBefore = app.parcels[3].getPosition();
-        const int targetType = app.parcels[3].type;
-        game.driver.step();
-        EXPECT_EQ(app.score, c.score);
-        EXPECT_EQ(game.plays(effect::scoreAdded), c.added);
-        EXPECT_EQ(game.plays(effect::scoreRemoved), c.removed);
-        EXPECT_EQ(app.bursts.size(), c.bursts);
-        EXPECT_EQ(app.parcels[3].getPosition(), targetBefore) << "the target stays on every contact";
-        EXPECT_EQ(app.parcels[3].type, targetType);
-    }
+namespace {
+
+// A parcel placed for a contact.
+struct PlacedParcel {
+    int index, type;
+    bool carried;
+};
+
+struct ContactCase {
+    const char* name;
+    PlacedParcel first, second;
+    int score;
+    long added, removed;
+    std::size_t bursts;
+};
+
+// first, second: {parcel index, kind, carried}; the target is parcel 3.
+const ContactCase contactCases[] = {
+    // name                                               first          second         score added removed bursts
+    {"two_carried_of_different_kinds_both_lose",          {0, 1, true},  {1, 2, true},  -2,   0,    2,      0},
+    {"one_carried_of_another_kind_loses",                 {0, 1, true},  {1, 2, false}, -1,   0,    1,      0},
+    {"carried_parcel_against_the_target_of_another_kind", {3, 1, false}, {5, 2, true},  -1,   0,    1,      0},
+    {"same_kind_neither_the_target_nothing",              {0, 2, true},  {1, 2, true},  0,    0,    0,      0},
+    {"different_kinds_neither_carried_nothing",           {0, 1, false}, {1, 2, false}, 0,    0,    0,      0},
+    {"uncarried_parcel_drifting_into_the_target_scores",  {3, 4, false}, {5, 4, false}, 1,    1,    0,      1},
+    {"carried_parcel_on_the_target_scores",               {2, 0, true},  {3, 0, false}, 1,    1,    0,      1},
+};
+
+using RulesContact = RulesParamTest<ContactCase>;
+
+}  // namespace
+
+TEST_P(RulesContact, OutcomesByKindCarriedAndTarget) {
+    const ContactCase& c = GetParam();
+    // Apart from the ship and from each other, 15 pixels apart: sizes 10 + 10 touch.
+    place(parcel(c.first.index), 300, 300, c.first.type, c.first.carried);
+    place(parcel(c.second.index), 300, 315, c.second.type, c.second.carried);
+    const ofVec2f targetBefore = target().getPosition();
+    const int targetType = target().type;
+    game.driver.step();
+    EXPECT_EQ(app().score, c.score);
+    EXPECT_EQ(game.plays(effect::scoreAdded), c.added);
+    EXPECT_EQ(game.plays(effect::scoreRemoved), c.removed);
+    EXPECT_EQ(app().bursts.size(), c.bursts);
+    EXPECT_EQ(target().getPosition(), targetBefore) << "the target stays on every contact";
+    EXPECT_EQ(target().type, targetType);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, RulesContact, ::testing::ValuesIn(contactCases), RowName());
 
 TEST_F(RulesTest, TwoParcelsScoringOnTheTargetInOneFrameEachMakeABurst) {
     place(target(), 300, 300, 2, false, 20);
@@ -313,38 +331,46 @@ TEST_F(RulesTest, ParcelResetInThePairLoopScoresAtItsNewPlace) {
     EXPECT_EQ(app().bursts[0].particles[0].pos, ofVec2f(512, -100));
 }
 
-TEST_F(RulesTest, LevelRisesOncePerFrameAtDoublingThresholdsWithoutOverflow) {
-    const struct {
-        const char* name;
-        int score, threshold, frames;
-        int level, nextThreshold, levelUps, finalScore;
-    } cases[] = {
-        {"below the threshold", 9, 10, 1, 1, 10, 0, 9},
-        {"exactly the threshold", 10, 10, 1, 2, 20, 1, 10},
-        {"25 needs two frames", 25, 10, 1, 2, 20, 1, 25},
-        {"25 over two frames", 25, 10, 2, 3, 40, 2, 25},
-        {"25 settles at 40", 25, 10, 5, 3, 40, 2, 25},
-        {"negative score floored before the check", -3, 10, 1, 1, 10, 0, 0},
-        {"last doubling that fits", INT_MAX, 1073741823, 1, 2, 2147483646, 1, INT_MAX},
-        {"a threshold that cannot double stops at the largest int", INT_MAX, 1342177280, 1, 2, INT_MAX, 1, INT_MAX},
-        {"2 to the 30th cannot double either", 1073741824, 1073741824, 1, 2, INT_MAX, 1, 1073741824},
-        {"a score below the largest int levels up once, not every frame", 2000000000, 1342177280, 3, 2, INT_MAX, 1,
-         2000000000},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        GameFixture game;
-        game.driver.setup();
-        parkParcels(game.app());
-        game.app().score = c.score;
-        game.app().levelUpScore = c.threshold;
-        game.driver.steps(c.frames);
-        EXPECT_EQ(game.app().level, c.level);
-        EXPECT_EQ(game.app().levelUpScore, c.nextThreshold);
-        EXPECT_EQ(game.plays(effect::levelUp), c.levelUps);
-        EXPECT_EQ(game.app().score, c.finalScore);
-    }
+namespace {
+
+struct LevelCase {
+    const char* name;
+    int score, threshold, frames;
+    int level, nextThreshold, levelUps, finalScore;
+};
+
+// The score and threshold set before the frames; the level, threshold, level-up effects played
+// and score after them.
+const LevelCase levelCases[] = {
+    // name                                     score       threshold   frames level threshold   level-ups score
+    {"below_the_threshold",                     9,          10,         1,     1,    10,         0,        9},
+    {"exactly_the_threshold",                   10,         10,         1,     2,    20,         1,        10},
+    {"25_needs_two_frames",                     25,         10,         1,     2,    20,         1,        25},
+    {"25_over_two_frames",                      25,         10,         2,     3,    40,         2,        25},
+    {"25_settles_at_40",                        25,         10,         5,     3,    40,         2,        25},
+    {"negative_score_floored_before_the_check", -3,         10,         1,     1,    10,         0,        0},
+    {"last_doubling_that_fits",                 INT_MAX,    1073741823, 1,     2,    2147483646, 1,        INT_MAX},
+    {"undoublable_threshold_stops_at_int_max",  INT_MAX,    1342177280, 1,     2,    INT_MAX,    1,        INT_MAX},
+    {"2_to_the_30th_cannot_double_either",      1073741824, 1073741824, 1,     2,    INT_MAX,    1,        1073741824},
+    {"score_below_int_max_levels_up_once",      2000000000, 1342177280, 3,     2,    INT_MAX,    1,        2000000000},
+};
+
+using RulesLevel = RulesParamTest<LevelCase>;
+
+}  // namespace
+
+TEST_P(RulesLevel, RisesOncePerFrameAtDoublingThresholdsWithoutOverflow) {
+    const LevelCase& c = GetParam();
+    app().score = c.score;
+    app().levelUpScore = c.threshold;
+    game.driver.steps(c.frames);
+    EXPECT_EQ(app().level, c.level);
+    EXPECT_EQ(app().levelUpScore, c.nextThreshold);
+    EXPECT_EQ(game.plays(effect::levelUp), c.levelUps);
+    EXPECT_EQ(app().score, c.finalScore);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, RulesLevel, ::testing::ValuesIn(levelCases), RowName());
 
 TEST_F(RulesTest, PointReachingTheThresholdRaisesTheLevelNextFrame) {
     app().score = 9;
@@ -422,12 +448,13 @@ TEST_F(RulesTest, RespawningTargetTakesTheRecordedCarriedKind) {
         int targetType;
         bool inReachCarried = false;  // the parcel in reach was carried already
     } cases[] = {
-        {"stale kind of a parcel no longer carried", true, -1, 0, 4},
-        {"a parcel before the target found in reach this frame", true, 1, 1, 1},
-        {"every parcel in reach records its kind, not only a new pick-up", true, 1, 1, 1, true},
-        {"a parcel after the target does not count yet", true, 5, 0, 4},
-        {"nothing carried at the last snapshot", false, -1, 0, 2},
-        {"in reach but nothing carried at the last snapshot", false, 1, 1, 2},
+        // name                                                            carrying in reach its kind target carried
+        {"stale kind of a parcel no longer carried",                       true,    -1,      0,       4},
+        {"a parcel before the target found in reach this frame",           true,    1,       1,       1},
+        {"every parcel in reach records its kind, not only a new pick-up", true,    1,       1,       1,     true},
+        {"a parcel after the target does not count yet",                   true,    5,       0,       4},
+        {"nothing carried at the last snapshot",                           false,   -1,      0,       2},
+        {"in reach but nothing carried at the last snapshot",              false,   1,       1,       2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,14 +2,13 @@
 #include <cmath>
 #include <string>
 
-#include "GameObjectFixture.h"
+#include "game_object_fixture.h"
 #include "Parcel.h"
+#include "row_name.h"
 
 namespace {
 
 using ParcelTest = GameObjectTest;
-
-// ---- construction and reset: draws in order -----------------------------------------------
 
 TEST_F(ParcelTest, ConstructionDrawsSpeedBlueGreenRedKindInThatOrder) {
     random.push({0.25f, 0.1f, 0.2f, 0.3f, 0.5f});
@@ -63,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ParcelResetOrder,
     ::testing::Values(ResetOrderCase{"ordinary", false, 8, 512, 20, 0.71f},
                       // x = 102.4 + 0.25 * 819.2, size = 20 + 0.5 * 10, speed = 0.1 * 2
                       ResetOrderCase{"target", true, 11, 307.2f, 25, 0.2f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 // Four different fractions: any two of x, y, size and speed drawn in each other's place show.
 TEST_F(ParcelTest, ResetDrawsXThenYThenSizeThenSpeed) {
@@ -75,8 +74,6 @@ TEST_F(ParcelTest, ResetDrawsXThenYThenSizeThenSpeed) {
     EXPECT_FLOAT_EQ(parcel.getSize(), 25.0f) << "a reset draws the size third";
     EXPECT_FLOAT_EQ(parcel.vel.y, 0.355f) << "a reset draws the speed fourth";
 }
-
-// ---- reset: value ranges ------------------------------------------------------------------------
 
 struct RangeCase {
     const char* name;
@@ -124,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ParcelResetRanges,
                       RangeCase{"ordinary_scale_2", false, 2, 0, 1024, 10, 30, 0.2f, 0.51f},
                       RangeCase{"target_scale_1", true, 1, 102.4f, 921.6f, 20, 30, 0.1f, 0.31f},
                       RangeCase{"target_scale_2", true, 2, 102.4f, 921.6f, 20, 30, 0.1f, 0.31f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(ParcelTest, ConstructionIgnoresTheScaleAndSpansItsRanges) {
     random.fallback = 0;
@@ -158,8 +155,6 @@ INSTANTIATE_TEST_SUITE_P(Fractions, ParcelKind,
     ::testing::Values(KindCase{0.0f, 0}, KindCase{0.1f, 0}, KindCase{0.3f, 1}, KindCase{0.5f, 2},
                       KindCase{0.7f, 3}, KindCase{0.9f, 4}, KindCase{kAlmostOne, 4}));
 
-// ---- homing -------------------------------------------------------------------------------------
-
 struct HomingCase {
     const char* name;
     bool attached;
@@ -191,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParcelHoming,
         HomingCase{"carried_at_scale_2", true, 2, {100, 100}, {97, 96}, {0, 5}, {-0.61212f, -0.81616f}},
         // a zero direction stays zero: no division by a zero length
         HomingCase{"carried_on_the_ship_stays", true, 1, {100, 100}, {100, 100}, {0, 5}, {0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(ParcelTest, CarriedParcelOvershootsTheShipAndTurnsBack) {
     Parcel parcel(100, 100, 10);
@@ -204,8 +199,6 @@ TEST_F(ParcelTest, CarriedParcelOvershootsTheShipAndTurnsBack) {
     EXPECT_NEAR(parcel.pos.x, 100.0f, 1e-4);
     EXPECT_EQ(parcel.pos.y, 100.0f);
 }
-
-// ---- drawing ----------------------------------------------------------------------------------
 
 struct ShapeCase {
     const char* name;
@@ -223,8 +216,8 @@ TEST_P(ParcelShape, VerticesRunClockwiseFromAPointToTheRight) {
     parcel.type = c.type;
     parcel.draw();
 
-    ASSERT_EQ(backends.renderer->commands.size(), 1u);
-    auto shapes = recorded(ofRecordedCommand::Shape);
+    ASSERT_EQ(renderer.commands.size(), 1u);
+    auto shapes = renderer.commandsOf(ofRecordedCommand::Shape);
     ASSERT_EQ(shapes.size(), 1u);
     const ofRecordedCommand& shape = shapes[0];
     EXPECT_TRUE(shape.closed);
@@ -247,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ParcelShape,
                       ShapeCase{"four_pointed_star", 2, 8, 45, 0.4f},
                       ShapeCase{"diamond", 3, 4, 90, 1},
                       ShapeCase{"eight_pointed_star", 4, 16, 22.5, 0.4f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 using ParcelCircle = GameObjectParamTest<int>;
 
@@ -255,8 +248,8 @@ TEST_P(ParcelCircle, KindZeroAndEveryUnknownKindDrawACircle) {
     Parcel parcel(300, 200, 17);
     parcel.type = GetParam();
     parcel.draw();
-    ASSERT_EQ(backends.renderer->commands.size(), 1u);
-    auto circles = recorded(ofRecordedCommand::Circle);
+    ASSERT_EQ(renderer.commands.size(), 1u);
+    auto circles = renderer.commandsOf(ofRecordedCommand::Circle);
     ASSERT_EQ(circles.size(), 1u);
     EXPECT_EQ(circles[0].vertices.at(0), ofVec2f(0, 0));
     EXPECT_EQ(circles[0].radius, 17.0f);
@@ -283,7 +276,7 @@ TEST_P(ParcelFill, TargetIsFilledOthersOutlinedAndTheModeStays) {
     parcel.target = c.target;
     parcel.type = 1;
     parcel.draw();
-    auto shapes = recorded(ofRecordedCommand::Shape);
+    auto shapes = renderer.commandsOf(ofRecordedCommand::Shape);
     ASSERT_EQ(shapes.size(), 1u);
     EXPECT_EQ(shapes[0].state.style.filled, c.target);
     EXPECT_EQ(ofGetFill(), c.target);
@@ -296,6 +289,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParcelFill,
                       FillCase{"target_after_filled", true, true},
                       FillCase{"ordinary_after_filled", false, true},
                       FillCase{"ordinary_after_outline", false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 }  // namespace

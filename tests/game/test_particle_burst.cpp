@@ -1,8 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "GameObjectFixture.h"
+#include "game_object_fixture.h"
 #include "ParticleBurst.h"
+#include "row_name.h"
 
 namespace {
 
@@ -54,8 +55,6 @@ TEST_F(ParticleBurstTest, NewBurstHoldsAHundredParticlesAtItsPoint) {
     EXPECT_NEAR(ps[2].life, 6.5f, 1e-5);
 }
 
-// ---- ageing -------------------------------------------------------------------------------------
-
 struct AgeCase {
     const char* name;
     float lifeFraction;
@@ -80,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Lives, ParticleBurstAgeing,
     ::testing::Values(AgeCase{"life_0_5", 0.0f, 8},       // 56/120 left it, 72/120 ends it
                       AgeCase{"life_2_3", 0.3f, 17},      // 272/120 < 2.3 <= 306/120
                       AgeCase{"longest_life", kAlmostOne, 28}),  // 6.3 after 27, 6.77 after 28
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(ParticleBurstTest, StepIsTheTimeSinceTheBurstWasMade) {
     clock.advance(2.0);
@@ -131,8 +130,6 @@ TEST_F(ParticleBurstTest, ShorterPauseMakesTheSurvivorsJump) {
     EXPECT_NEAR(jump.y, burst.particles[0].vel.y * 4.375f, 1e-3);
 }
 
-// ---- drawing ----------------------------------------------------------------------------------
-
 TEST_F(ParticleBurstTest, DrawsOneDotPerParticleAndRestoresTheStyle) {
     ParticleBurst burst(10, 20, kRed);
     pin(burst, {1, 1, 1});
@@ -142,8 +139,8 @@ TEST_F(ParticleBurstTest, DrawsOneDotPerParticleAndRestoresTheStyle) {
     ofSetColor(1, 2, 3, 4);
     burst.draw();
 
-    auto circles = recorded(ofRecordedCommand::Circle);
-    ASSERT_EQ(backends.renderer->commands.size(), 3u);
+    auto circles = renderer.commandsOf(ofRecordedCommand::Circle);
+    ASSERT_EQ(renderer.commands.size(), 3u);
     ASSERT_EQ(circles.size(), 3u);
     for (size_t i = 0; i < circles.size(); ++i) {
         SCOPED_TRACE(i);
@@ -164,7 +161,7 @@ TEST_F(ParticleBurstTest, FinishedBurstDrawsNothing) {
     burst.particles.clear();
     EXPECT_TRUE(burst.isFinished());
     burst.draw();
-    EXPECT_TRUE(backends.renderer->commands.empty());
+    EXPECT_TRUE(renderer.commands.empty());
 }
 
 }  // namespace

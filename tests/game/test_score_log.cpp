@@ -186,20 +186,18 @@ TEST(ScoreLog, RowsAreCentredOneUnderAnotherFrom40Down) {
         game.data.write("scores.txt", joinLines(numbered(12)));
         game.driver.setup();
         game.app().drawScores();
-        std::vector<const ofRecordedCommand*> rows;
-        for (const auto& c : game.backends().renderer->commands)
-            if (c.kind == ofRecordedCommand::Text) rows.push_back(&c);
+        const auto rows = game.backends().renderer->commandsOf(ofRecordedCommand::Text);
         ASSERT_EQ(rows.size(), 10u);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             SCOPED_TRACE(i);
-            const float rowWidth = game.app().smallFont.getStringBoundingBox(rows[i]->text, 0, 0, true).getWidth();
-            EXPECT_EQ(rows[i]->text, game.app().scores[i]);
-            EXPECT_EQ(rows[i]->fontSize, 12);
-            EXPECT_EQ(rows[i]->y, float(40 + 20 * int(i)));
-            EXPECT_EQ(rows[i]->x, float(width / 2) - rowWidth / 2);
-            EXPECT_EQ(rows[i]->state.style.color, ofColor(255, 255, 255, 255));
+            const float rowWidth = game.app().smallFont.getStringBoundingBox(rows[i].text, 0, 0, true).getWidth();
+            EXPECT_EQ(rows[i].text, game.app().scores[i]);
+            EXPECT_EQ(rows[i].fontSize, 12);
+            EXPECT_EQ(rows[i].y, float(40 + 20 * int(i)));
+            EXPECT_EQ(rows[i].x, float(width / 2) - rowWidth / 2);
+            EXPECT_EQ(rows[i].state.style.color, ofColor(255, 255, 255, 255));
         }
-        EXPECT_EQ(rows.back()->text.substr(0, 2), "2 ") << "keys 11 down to 2";
+        EXPECT_EQ(rows.back().text.substr(0, 2), "2 ") << "keys 11 down to 2";
     }
 }
 
@@ -256,7 +254,7 @@ TEST(ScoreLog, AfterTheTableWasShownTheListIsWrittenSortedWithTheNewEntryLast) {
 }
 
 TEST(ScoreLog, FirstQuitCreatesAMissingDataFolder) {
-    TempDataFolder data;
+    ofTempDataFolder data;
     const std::string folder = data.path() + "/nested/data";
     ofAppDriver<ofApp> driver(folder);
     driver.setup();

@@ -1,8 +1,9 @@
 #include <cmath>
 #include <string>
 
-#include "GameObjectFixture.h"
+#include "game_object_fixture.h"
 #include "Ship.h"
+#include "row_name.h"
 
 namespace {
 
@@ -12,8 +13,6 @@ void expectVec(const ofVec2f& actual, const ofVec2f& expected) {
 }
 
 using ShipTest = GameObjectTest;
-
-// ---- construction -------------------------------------------------------------------------
 
 struct StartCase {
     const char* name;
@@ -39,9 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, ShipStart,
                       // the halving is in whole pixels, before the conversion to float
                       StartCase{"odd_width_rounds_down", 1025, 768, {512, 718}},
                       StartCase{"other_size", 1023, 601, {511, 551}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// ---- easing ---------------------------------------------------------------------------------
+    RowName());
 
 struct EaseCase {
     const char* name;
@@ -72,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShipEase,
         // at speed scale 2 the factor is 0.01 (rounded to a float)
         EaseCase{"scale_two_factor", 2, {0, 0}, {1, -1}, {0.01f, -0.01f}},
         EaseCase{"scale_zero_holds", 0, {1.5f, 0.5f}, {3, 3}, {1.5f, 0.5f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(ShipTest, EasingFactorIsRoundedFromTheDoubleProduct) {
     struct { float scale, factor; } cases[] = {
@@ -88,8 +85,6 @@ TEST_F(ShipTest, EasingFactorIsRoundedFromTheDoubleProduct) {
         EXPECT_EQ(ship.vel, ofVec2f(c.factor, -c.factor));
     }
 }
-
-// ---- walls ------------------------------------------------------------------------------------
 
 struct WallCase {
     const char* name;
@@ -135,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShipWalls,
         // both bands overlap: the left and top tests come first
         WallCase{"narrow_window_left_wins", 10, 768, {5, 300}, {-2, 0}, {2, 0}, true},
         WallCase{"flat_window_top_wins", 1024, 0, {500, 0}, {0, -2}, {0, 2}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(ShipTest, WallTestSeesThePositionAfterTheMove) {
     Ship ship(1014, 300);
@@ -157,8 +152,6 @@ TEST_F(ShipTest, ShipRestingInABandRaisesTheFlagEveryFrame) {
         EXPECT_EQ(ship.getPosition(), ofVec2f(3, 300));
     }
 }
-
-// ---- keys -------------------------------------------------------------------------------------
 
 struct ArrowCase {
     const char* name;
@@ -183,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ShipArrows,
                       ArrowCase{"up", OF_KEY_UP, {0.5f, -3.001f}, {0.5f, 0}},
                       ArrowCase{"right", OF_KEY_RIGHT, {3.001f, 0.5f}, {0, 0.5f}},
                       ArrowCase{"down", OF_KEY_DOWN, {0.5f, 3.001f}, {0.5f, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(ShipTest, ReleasingOneArrowEndsItsAxisWhateverElseIsHeld) {
     Ship ship;
@@ -234,8 +227,6 @@ INSTANTIATE_TEST_SUITE_P(Keys, ShipOtherKeys,
     ::testing::Values(int(OF_KEY_ESC), 's', 'S', 'm', 'M', ' ', 'a', 'w', 0, -1, OF_KEY_LEFT - 1,
                       OF_KEY_DOWN + 1, int(OF_KEY_OTHER_BASE)));
 
-// ---- drawing ----------------------------------------------------------------------------------
-
 using ShipDraw = GameObjectParamTest<bool>;
 
 TEST_P(ShipDraw, GreenTriangleAroundThePositionInTheFillModeInForce) {
@@ -245,9 +236,9 @@ TEST_P(ShipDraw, GreenTriangleAroundThePositionInTheFillModeInForce) {
     Ship ship(100, 200);
     ship.draw();
 
-    auto shapes = recorded(ofRecordedCommand::Shape);
+    auto shapes = renderer.commandsOf(ofRecordedCommand::Shape);
     ASSERT_EQ(shapes.size(), 1u);
-    ASSERT_EQ(backends.renderer->commands.size(), 1u);
+    ASSERT_EQ(renderer.commands.size(), 1u);
     const ofRecordedCommand& c = shapes[0];
     const float s = 7.68f;
     ASSERT_EQ(c.vertices.size(), 3u);

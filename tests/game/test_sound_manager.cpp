@@ -10,6 +10,7 @@
 #include "SoundManager.h"
 #include "ofAppDriver.h"
 #include "ofTempDataFolder.h"
+#include "row_name.h"
 
 namespace fs = std::filesystem;
 
@@ -240,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {0.74f, 0.99999994f, 0.25f, 0.5f},
                      {0, 2, 3, 1, 2},
                      4}),
-    [](const ::testing::TestParamInfo<PlaylistCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST_F(SoundManagerTest, UnloadableTrackIsPassedOverInTheFrameAfterItBecomesCurrent) {
     addMusic({"a.mp3", "b.mp3", "c.mp3"});

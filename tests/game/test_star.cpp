@@ -1,15 +1,14 @@
 #include <string>
 
-#include "GameObjectFixture.h"
+#include "game_object_fixture.h"
 #include "Star.h"
+#include "row_name.h"
 
 namespace {
 
 const ofColor kBlue(30, 144, 255, 77);
 
 using StarTest = GameObjectTest;
-
-// ---- falling ------------------------------------------------------------------------------------
 
 struct FallCase {
     const char* name;
@@ -41,9 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StarFall,
                       FallCase{"landing_on_the_height_stays", 767.5f, 0.5f, 1, false, 768},
                       FallCase{"passing_the_height_resets", 767.5f, 0.5f, 2, true, 0},
                       FallCase{"already_below_resets", 900, 0.06f, 1, true, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// ---- reset --------------------------------------------------------------------------------------
+    RowName());
 
 TEST_F(StarTest, ResetDrawsColumnHeightAndDepthInThatOrder) {
     Star star(300, 800, 40, 0.08f, kBlue);
@@ -67,8 +64,6 @@ TEST_F(StarTest, ResetSpansItsRanges) {
     EXPECT_NEAR(star.pos.z, 100, 1e-4);
 }
 
-// ---- drawing ------------------------------------------------------------------------------------
-
 struct RadiusCase {
     const char* name;
     float depth, radius;
@@ -80,8 +75,8 @@ TEST_P(StarDraw, NearStarsAreLargerAndTheColourKeepsItsAlpha) {
     ofNoFill();
     Star star(300, 200, GetParam().depth, 0.08f, kBlue);
     star.draw();
-    auto circles = recorded(ofRecordedCommand::Circle);
-    ASSERT_EQ(backends.renderer->commands.size(), 1u);
+    auto circles = renderer.commandsOf(ofRecordedCommand::Circle);
+    ASSERT_EQ(renderer.commands.size(), 1u);
     ASSERT_EQ(circles.size(), 1u);
     EXPECT_EQ(circles[0].vertices.at(0), ofVec2f(300, 200));
     EXPECT_NEAR(circles[0].radius, GetParam().radius, 1e-5);
@@ -92,6 +87,6 @@ TEST_P(StarDraw, NearStarsAreLargerAndTheColourKeepsItsAlpha) {
 INSTANTIATE_TEST_SUITE_P(Depths, StarDraw,
     ::testing::Values(RadiusCase{"nearest", 0, 2}, RadiusCase{"halfway", 50, 1},
                       RadiusCase{"farthest", 99.9f, 0.002f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName());
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A fresh data folder per test, removed afterwards.
-class DataFolder : public ::testing::Test {
+class FilesTest : public ::testing::Test {
 protected:
     void write(const std::string& name, const std::string& bytes) { folder.write(name, bytes); }
     std::string read(const std::string& name) { return ofBufferFromFile(name).getText(); }
@@ -49,12 +49,12 @@ TEST(BufferLines, CutsAtLineFeedsAndDropsOneTrailingCarriageReturn) {
     }
 }
 
-TEST_F(DataFolder, RelativePathsAreInTheDataFolderAbsoluteOnesUnchanged) {
+TEST_F(FilesTest, RelativePathsAreInTheDataFolderAbsoluteOnesUnchanged) {
     EXPECT_EQ(ofToDataPath("scores.txt"), root.string() + "/scores.txt");
     EXPECT_EQ(ofToDataPath("/etc/hostname"), "/etc/hostname");
 }
 
-TEST_F(DataFolder, ReadingAnythingButARegularFileGivesAnEmptyBuffer) {
+TEST_F(FilesTest, ReadingAnythingButARegularFileGivesAnEmptyBuffer) {
     fs::create_directories(root / "folder.txt");
     EXPECT_EQ(ofBufferFromFile("missing.txt").size(), 0u);
     EXPECT_EQ(ofBufferFromFile("folder.txt").size(), 0u);
@@ -63,7 +63,7 @@ TEST_F(DataFolder, ReadingAnythingButARegularFileGivesAnEmptyBuffer) {
     EXPECT_TRUE(backends.log.empty());
 }
 
-TEST_F(DataFolder, WritingReplacesTheFileAndCreatesItsFolder) {
+TEST_F(FilesTest, WritingReplacesTheFileAndCreatesItsFolder) {
     write("scores.txt", "old contents that are longer\n");
     ASSERT_TRUE(ofBufferToFile("scores.txt", ofBuffer("new\n")));
     EXPECT_EQ(read("scores.txt"), "new\n");
@@ -75,7 +75,7 @@ TEST_F(DataFolder, WritingReplacesTheFileAndCreatesItsFolder) {
     EXPECT_EQ(entries, 1);
 }
 
-TEST_F(DataFolder, AFailedWriteKeepsTheOldFileAndNamesIt) {
+TEST_F(FilesTest, AFailedWriteKeepsTheOldFileAndNamesIt) {
     if (::geteuid() == 0) {
         // root ignores permissions; a folder in the file's place fails the rename instead.
         fs::create_directories(root / "scores.txt" / "inside");
@@ -108,7 +108,7 @@ void dropRootPermissionOverride() {
 
 }  // namespace
 
-TEST_F(DataFolder, AFileThatMayNotBeWrittenIsKeptThoughItsFolderMayBe) {
+TEST_F(FilesTest, AFileThatMayNotBeWrittenIsKeptThoughItsFolderMayBe) {
     struct Case { fs::perms mode; const char* why; };
     const Case cases[] = {
         {fs::perms::owner_read, "read-only"},
@@ -131,7 +131,7 @@ TEST_F(DataFolder, AFileThatMayNotBeWrittenIsKeptThoughItsFolderMayBe) {
     }
 }
 
-TEST_F(DataFolder, DirectoryListsAllowedExtensionsInAnyCase) {
+TEST_F(FilesTest, DirectoryListsAllowedExtensionsInAnyCase) {
     write("music/a.mp3", "");
     write("music/B.MP3", "");
     write("music/c.Mp3", "");
@@ -150,7 +150,7 @@ TEST_F(DataFolder, DirectoryListsAllowedExtensionsInAnyCase) {
     EXPECT_EQ(names, (std::vector<std::string>{"B.MP3", "a.mp3", "c.Mp3"}));
 }
 
-TEST_F(DataFolder, AMissingFolderListsNothingAndLogsOneLine) {
+TEST_F(FilesTest, AMissingFolderListsNothingAndLogsOneLine) {
     ofDirectory dir("music");
     dir.allowExt("mp3");
     EXPECT_EQ(dir.listDir(), 0u);

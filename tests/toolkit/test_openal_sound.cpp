@@ -19,6 +19,7 @@
 #include "ofFileUtils.h"
 #include "ofLog.h"
 #include "ofSoundPlayer.h"
+#include "row_name.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(OpenAL, OpenALLevelTest,
                          ::testing::Values(LevelCase{"Full", 1.0f, 1.0}, LevelCase{"Half", 0.5f, 0.5},
                                            LevelCase{"Silent", 0.0f, 0.0}, LevelCase{"AboveOneIsFull", 1.5f, 1.0},
                                            LevelCase{"BelowZeroIsSilent", -0.5f, 0.0}),
-                         [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
+                         RowName());
 
 TEST_F(OpenALSoundTest, IsPlayingWhileTheSoundLastsAlsoAtVolumeZero) {
     withDevice([](ofSoundBackend& backend) {

@@ -56,6 +56,13 @@ void ofRecordingRenderer::drawText(const ofTrueTypeFont& font, const std::string
     commands.push_back(std::move(c));
 }
 
+std::vector<ofRecordedCommand> ofRecordingRenderer::commandsOf(ofRecordedCommand::Kind kind) const {
+    std::vector<ofRecordedCommand> found;
+    for (const ofRecordedCommand& c : commands)
+        if (c.kind == kind) found.push_back(c);
+    return found;
+}
+
 ofSoundBackend::SoundId ofRecordingSound::load(const std::string& path) {
     for (const auto& failing : failingFiles)
         if (fileName(path) == failing) return 0;

@@ -35,6 +35,9 @@ public:
     void drawText(const ofTrueTypeFont& font, const std::string& text, float x, float y,
                   const ofDrawState& state) override;
 
+    // The recorded commands of one kind, in the order they were drawn.
+    std::vector<ofRecordedCommand> commandsOf(ofRecordedCommand::Kind kind) const;
+
     std::vector<ofRecordedCommand> commands;
     // Keeps no commands while false: benchmarks measure drawing without the recording's growth.
     bool keep = true;

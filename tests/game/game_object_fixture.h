@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
 
 #include "ofAppDriver.h"
 
@@ -15,15 +14,8 @@ inline const float kAlmostOne = std::nextafter(1.0f, 0.0f);
 
 class GameObjectTest : public ::testing::Test {
 protected:
-    // The commands of one kind that the renderer has received so far, in order.
-    std::vector<ofRecordedCommand> recorded(ofRecordedCommand::Kind kind) const {
-        std::vector<ofRecordedCommand> out;
-        for (const ofRecordedCommand& c : backends.renderer->commands)
-            if (c.kind == kind) out.push_back(c);
-        return out;
-    }
-
     ofTestBackends backends;
+    ofRecordingRenderer& renderer = *backends.renderer;
     ofScriptedRandom& random = *backends.random;
     ofHeadlessWindow& window = *backends.window;
     ofDrivenClock& clock = *backends.clock;
