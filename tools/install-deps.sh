@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libglfw3-dev libglew-dev libglu1-mesa-dev libfreetype-dev libutfcpp-dev
-  libopenal-dev libsndfile1-dev
+  libopenal-dev libsndfile1-dev libebur128-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick libx11-dev

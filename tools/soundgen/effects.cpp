@@ -16,15 +16,15 @@ NoteSpec note(double start, double held, const char* from, const char* to = null
     return tone;
 }
 
-// Pick-up: two quick rising notes, light and bright.
+// Pick-up: two quick rising notes, light and bright, held full so that they carry.
 Stereo pickUp() {
     Stereo out;
     Instrument blip;
     blip.wave = Wave::Triangle;
     blip.cutoffHz = 9000;
-    blip.env = Adsr{0.003f, 0.05f, 0.5f, 0.04f};
-    renderNote(out, blip, note(0.0, 0.045, "E6"));
-    renderNote(out, blip, note(0.055, 0.06, "A6", "B6"));
+    blip.env = Adsr{0.003f, 0.05f, 0.85f, 0.04f};
+    renderNote(out, blip, note(0.0, 0.06, "E6"));
+    renderNote(out, blip, note(0.07, 0.08, "A6", "B6"));
     return out;
 }
 
@@ -74,17 +74,15 @@ Stereo levelUp() {
     return out;
 }
 
-// Bounce: a short soft thud that drops in pitch.
+// Bounce: a short knock that drops in pitch, a thud with a bright edge so that it is not lost in
+// the bass lines below 250 Hz.
 Stereo shipBounce() {
     Stereo out;
     Instrument thud;
-    thud.env = Adsr{0.002f, 0.06f, 0.2f, 0.05f};
-    thud.gain = 0.8f;
-    NoteSpec drop{0.0, 0.1, 260, 90, 1};
-    renderNote(out, thud, drop);
-    thud.wave = Wave::Triangle;
-    thud.gain = 0.25f;
-    renderNote(out, thud, NoteSpec{0.0, 0.08, 520, 180, 1});
+    thud.wave = Wave::Pulse;
+    thud.cutoffHz = 1500;
+    thud.env = Adsr{0.002f, 0.06f, 0.7f, 0.05f};
+    renderNote(out, thud, NoteSpec{0.0, 0.13, 380, 150, 1});
     return out;
 }
 

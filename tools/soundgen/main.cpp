@@ -5,14 +5,18 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "effects.h"
+#include "loudness.h"
 #include "music.h"
 
 namespace {
 
+using soundgen::applyGain;
+using soundgen::peakOf;
 using soundgen::Stereo;
 
 // Frames for libsndfile: the left channel alone for mono, both interleaved for stereo.
@@ -49,16 +53,36 @@ bool write(const std::string& path, const Stereo& sound, int channels, int forma
     return sf_close(file) == 0 && written;
 }
 
+// The mix, in LUFS as BS.1770 measures it: every track's integrated loudness, and every effect's
+// loudest 400 ms. The game plays effects at half volume (-6 dB), so an effect is heard
+// kEffectLoudness - 6 - kTrackLoudness = 7 LU over the music, enough to stand out over any track.
+constexpr double kTrackLoudness = -25;
+constexpr double kEffectLoudness = -12;
+// How high a peak may go at that loudness: effects are stored as they are; tracks leave room for
+// the MP3 encoder's overshoot.
+constexpr float kEffectPeakLimit = 0.95f;
+constexpr float kTrackPeakLimit = 0.8f;
+
+// Brings a sound from its measured loudness to the target; a sound too peaky to get there without
+// clipping is a fault of its design, and stops the build rather than ship quieter.
+void level(Stereo& sound, double measured, double target, float peakLimit, const std::string& name) {
+    applyGain(sound, target - measured);
+    if (peakOf(sound) > peakLimit)
+        throw std::runtime_error(name + " peaks at " + std::to_string(peakOf(sound)) + " at its loudness");
+}
+
 bool writeAll(const std::filesystem::path& data) {
     std::filesystem::create_directories(data / "music");
     bool ok = true;
     for (const auto& effect : soundgen::allEffects()) {
         Stereo sound = effect.render();
-        soundgen::normalize(sound, 0.9f);  // effects play at half volume: loud files
+        level(sound, soundgen::loudestMomentary(sound.left), kEffectLoudness, kEffectPeakLimit, effect.fileName);
         ok = write((data / effect.fileName).string(), sound, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16) && ok;
     }
     for (const auto& track : soundgen::allTracks()) {
-        ok = write((data / "music" / track.fileName).string(), track.render(), 2,
+        Stereo sound = track.render();
+        level(sound, soundgen::integratedLoudness(sound), kTrackLoudness, kTrackPeakLimit, track.fileName);
+        ok = write((data / "music" / track.fileName).string(), sound, 2,
                    SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) && ok;
     }
     return ok;
@@ -73,7 +97,7 @@ int main(int argc, char** argv) {
     }
     try {
         return writeAll(argv[1]) ? 0 : 1;
-    } catch (const std::exception& error) {  // a folder that cannot be made, or a mistyped note
+    } catch (const std::exception& error) {  // a folder that cannot be made, a mistyped note, a clip
         std::cerr << "soundgen: " << error.what() << "\n";
         return 1;
     }

@@ -12,7 +12,6 @@ namespace {
 constexpr int kStepsPerBar = 8;      // a step is an eighth note
 constexpr double kTailSeconds = 2;   // after the last bar, for the last notes to ring out
 constexpr double kFadeSeconds = 1;
-constexpr float kPeak = 0.75f;       // leaves room for the mp3 encoder's overshoot
 
 // One bar of bass: semitones above the chord's root, with lengths in steps.
 struct Hit {
@@ -155,7 +154,6 @@ void finish(Stereo& mix, double seconds) {
         mix.left[frames - 1 - i] *= gain;
         mix.right[frames - 1 - i] *= gain;
     }
-    normalize(mix, kPeak);
 }
 
 Stereo render(const Song& song) {

@@ -60,7 +60,9 @@ float sine(double phase) { return static_cast<float>(std::sin(kTwoPi * phase)); 
 float triangle(double phase) { return static_cast<float>(1.0 - 4.0 * std::fabs(phase - 0.5)); }
 
 float pulse(double phase, double step, double duty) {
-    double value = phase < duty ? 1.0 : -1.0;
+    // Centred on zero: a pulse between +1 and -1 averages 2 * duty - 1, a DC offset that would eat
+    // headroom and thump where a note starts and stops.
+    double value = (phase < duty ? 1.0 : -1.0) - (2.0 * duty - 1.0);
     value += polyBlep(phase, step);
     value -= polyBlep(wrap(phase - duty + 1.0), step);
     return static_cast<float>(value);
@@ -133,16 +135,6 @@ void mixInto(Stereo& into, const Stereo& from) {
         into.left[i] += from.left[i];
         into.right[i] += from.right[i];
     }
-}
-
-void normalize(Stereo& mix, float peak) {
-    float loudest = 0;
-    for (float s : mix.left) loudest = std::max(loudest, std::fabs(s));
-    for (float s : mix.right) loudest = std::max(loudest, std::fabs(s));
-    if (loudest == 0) return;
-    const float scale = peak / loudest;
-    for (float& s : mix.left) s *= scale;
-    for (float& s : mix.right) s *= scale;
 }
 
 }  // namespace soundgen

@@ -9,8 +9,9 @@ namespace soundgen {
 
 constexpr int kSampleRate = 44100;
 
-// Oscillators over a phase in cycles [0, 1). `step` is the phase advance per sample, which the
-// band-limited ones need to round off their edges (no aliasing whistle on high notes).
+// Oscillators over a phase in cycles [0, 1), each averaging zero over a cycle. `step` is the phase
+// advance per sample, which the band-limited ones need to round off their edges (no aliasing
+// whistle on high notes).
 float sine(double phase);
 float triangle(double phase);
 float pulse(double phase, double step, double duty);
@@ -86,8 +87,5 @@ float midiToHz(float midi);
 
 // Adds `from` into `into`, sample by sample, from the start.
 void mixInto(Stereo& into, const Stereo& from);
-
-// Scales the mix so its loudest sample sits at `peak`: loud, and never clipped.
-void normalize(Stereo& mix, float peak);
 
 }  // namespace soundgen
