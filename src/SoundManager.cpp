@@ -2,15 +2,6 @@
 
 namespace {
 
-// Effect names and their files, in the order they are registered and loaded.
-const std::pair<const char*, const char*> kEffectTable[] = {
-    {"score_added", "good_2.wav"},
-    {"score_removed", "score_removed.wav"},
-    {"level_up", "good_5.wav"},
-    {"pick_up", "good_1.wav"},
-    {"ship_bounce", "good_4.wav"},
-};
-
 const float kEffectVolume = 0.5f;
 const float kMusicVolume = 1.0f;
 
@@ -20,8 +11,8 @@ SoundManager::SoundManager()
     : currentTrack(0), previousTrack(-1), effectsEnabled(false), musicEnabled(false) {}
 
 void SoundManager::load() {
-    for (const auto& effect : kEffectTable) effects[effect.first] = ofSoundPlayer();
-    for (const auto& effect : kEffectTable) effects[effect.first].load(effect.second, false);
+    for (const SoundEffect& sound : effect::kAll) effects[sound.name] = ofSoundPlayer();
+    for (const SoundEffect& sound : effect::kAll) effects[sound.name].load(sound.file, false);
     setEffectsEnabled(true);
 
     ofDirectory dir("music");

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "SoundEffects.h"
 #include "ofMain.h"
 
-// The five effects by name and the random music playlist; S and M mute by volume only.
+// The five effects by name (their table is SoundEffects.h) and the random music playlist; S and M
+// mute by volume only.
 class SoundManager {
 public:
     SoundManager();

@@ -117,7 +117,7 @@ void ofApp::update() {
         dropAfterBounce(parcels[i]);
     }
     if (ship.bounced) {
-        sound.play("ship_bounce");
+        sound.play(effect::kShipBounce.name);
         ship.bounced = false;
     }
     for (Star& star : stars) {
@@ -132,7 +132,7 @@ void ofApp::moveParcel(Parcel& parcel, float reach) {
     parcel.update(shipPos);
     const float distance = shipPos.distance(parcel.getPosition());
     if (parcel.getSize() + reach / 2.0f > distance && !parcel.target) {
-        if (!parcel.attached) sound.play("pick_up");
+        if (!parcel.attached) sound.play(effect::kPickUp.name);
         parcel.attached = true;
         carriedType = parcel.type;
         // A second less the last frame's duration: above 0, so every pick-up shows its tether.
@@ -174,13 +174,13 @@ void ofApp::scoreOnTarget(Parcel& parcel) {
     const ofVec2f pos = parcel.getPosition();
     bursts.emplace_back(pos.x, pos.y, parcel.color);
     parcel.reset();
-    sound.play("score_added");
+    sound.play(effect::kScoreAdded.name);
 }
 
 void ofApp::losePoint(Parcel& parcel) {
     --score;
     parcel.reset();
-    sound.play("score_removed");
+    sound.play(effect::kScoreRemoved.name);
 }
 
 // Clearing the flag makes this the only drop of the frame.
@@ -189,7 +189,7 @@ void ofApp::dropAfterBounce(Parcel& parcel) {
     parcel.attached = false;
     parcel.vel = ofVec2f(0, ofRandom(kDropSpeed[0], kDropSpeed[1]));
     ship.bounced = false;
-    sound.play("ship_bounce");
+    sound.play(effect::kShipBounce.name);
 }
 
 void ofApp::checkLevelUp() {
@@ -197,7 +197,7 @@ void ofApp::checkLevelUp() {
     // Doubling saturates at the largest int instead of overflowing.
     levelUpScore = levelUpScore <= INT_MAX / 2 ? levelUpScore * 2 : INT_MAX;
     ++level;
-    sound.play("level_up");
+    sound.play(effect::kLevelUp.name);
 }
 
 void ofApp::removeFinishedBursts() {

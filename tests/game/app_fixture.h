@@ -12,18 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "SoundEffects.h"
 #include "ofApp.h"
 #include "ofAppDriver.h"
 #include "ofTempDataFolder.h"
-
-// The file each effect name plays, as the recording sound backend logs it.
-namespace effect {
-const std::string pickUp = "good_1.wav";
-const std::string scoreAdded = "good_2.wav";
-const std::string scoreRemoved = "score_removed.wav";
-const std::string levelUp = "good_5.wav";
-const std::string shipBounce = "good_4.wav";
-}  // namespace effect
 
 // The game on the test backends in a data folder of its own; setup is left to the test, so that
 // it can arrange the window, the data and the random numbers first. With the font, the folder
@@ -41,11 +33,13 @@ struct GameFixture {
     ofApp& app() { return driver.app(); }
     ofTestBackends& backends() { return driver.backends; }
 
-    // How often an effect (or any sound file) has been played so far.
+    // How often a sound file has been played so far; an effect, by its file as the recording
+    // sound backend logs it.
     long plays(const std::string& file) const {
         const auto& log = driver.backends.sound->playLog;
         return std::count(log.begin(), log.end(), file);
     }
+    long plays(const SoundEffect& effect) const { return plays(effect.file); }
 
     ofTempDataFolder data;
     ofAppDriver<ofApp> driver{data.path()};

@@ -218,5 +218,5 @@ TEST(AppSmoke, ThousandsOfFramesWithKeysKeepTheGamesInvariants) {
     EXPECT_FALSE(app.paused);
     EXPECT_FALSE(app.sound.effectsEnabled);
     EXPECT_FALSE(app.sound.musicEnabled);
-    EXPECT_GT(game.plays(effect::shipBounce), 0) << "the ship reached a wall";
+    EXPECT_GT(game.plays(effect::kShipBounce), 0) << "the ship reached a wall";
 }

@@ -243,7 +243,7 @@ TEST(AppRules, CarriedParcelTouchingAnotherKindShowsMinusOneThatFrameAndZeroAfte
     EXPECT_FALSE(app.parcels[0].attached);
     EXPECT_LT(app.parcels[0].getPosition().y, 1.0f) << "respawned above the window";
     EXPECT_EQ(app.parcels[1].getPosition(), ofVec2f(512, 675)) << "an uncarried parcel loses nothing";
-    EXPECT_EQ(game.plays(effect::scoreRemoved), 1);
+    EXPECT_EQ(game.plays(effect::kScoreRemoved), 1);
     game.driver.step();
     EXPECT_EQ(app.score, 0);
     EXPECT_EQ(scoreShown(), "Score: 0");
@@ -290,8 +290,8 @@ TEST_P(RulesContact, OutcomesByKindCarriedAndTarget) {
     const int targetType = target().type;
     game.driver.step();
     EXPECT_EQ(app().score, c.score);
-    EXPECT_EQ(game.plays(effect::scoreAdded), c.added);
-    EXPECT_EQ(game.plays(effect::scoreRemoved), c.removed);
+    EXPECT_EQ(game.plays(effect::kScoreAdded), c.added);
+    EXPECT_EQ(game.plays(effect::kScoreRemoved), c.removed);
     EXPECT_EQ(app().bursts.size(), c.bursts);
     EXPECT_EQ(target().getPosition(), targetBefore) << "the target stays on every contact";
     EXPECT_EQ(target().type, targetType);
@@ -307,7 +307,7 @@ TEST_F(RulesTest, TwoParcelsScoringOnTheTargetInOneFrameEachMakeABurst) {
     parcel(1).color = ofColor(201, 202, 203);
     game.driver.step();
     EXPECT_EQ(app().score, 2);
-    EXPECT_EQ(game.plays(effect::scoreAdded), 2);
+    EXPECT_EQ(game.plays(effect::kScoreAdded), 2);
     ASSERT_EQ(app().bursts.size(), 2u);
     // Each burst is made where its parcel was before the respawn, in its colour, not yet aged.
     EXPECT_EQ(app().bursts[0].color, ofColor(101, 102, 103));
@@ -325,8 +325,8 @@ TEST_F(RulesTest, ParcelResetInThePairLoopScoresAtItsNewPlace) {
     place(parcel(1), 300, 315, 3);
     game.driver.step();
     EXPECT_EQ(app().score, 0) << "-1 for the contact, +1 on the target at the new place";
-    EXPECT_EQ(game.plays(effect::scoreRemoved), 1);
-    EXPECT_EQ(game.plays(effect::scoreAdded), 1);
+    EXPECT_EQ(game.plays(effect::kScoreRemoved), 1);
+    EXPECT_EQ(game.plays(effect::kScoreAdded), 1);
     ASSERT_EQ(app().bursts.size(), 1u);
     EXPECT_EQ(app().bursts[0].particles[0].pos, ofVec2f(512, -100));
 }
@@ -366,7 +366,7 @@ TEST_P(RulesLevel, RisesOncePerFrameAtDoublingThresholdsWithoutOverflow) {
     game.driver.steps(c.frames);
     EXPECT_EQ(app().level, c.level);
     EXPECT_EQ(app().levelUpScore, c.nextThreshold);
-    EXPECT_EQ(game.plays(effect::levelUp), c.levelUps);
+    EXPECT_EQ(game.plays(effect::kLevelUp), c.levelUps);
     EXPECT_EQ(app().score, c.finalScore);
 }
 
@@ -381,7 +381,7 @@ TEST_F(RulesTest, PointReachingTheThresholdRaisesTheLevelNextFrame) {
     EXPECT_EQ(app().level, 1);
     game.driver.step();
     EXPECT_EQ(app().level, 2);
-    EXPECT_EQ(game.plays(effect::levelUp), 1);
+    EXPECT_EQ(game.plays(effect::kLevelUp), 1);
 }
 
 TEST_F(RulesTest, PickUpSetsTheCarriedStateAndPlaysOnlyWhenNew) {
@@ -390,10 +390,10 @@ TEST_F(RulesTest, PickUpSetsTheCarriedStateAndPlaysOnlyWhenNew) {
     EXPECT_TRUE(parcel(1).attached);
     EXPECT_TRUE(app().carrying);
     EXPECT_EQ(app().carriedType, 4);
-    EXPECT_EQ(game.plays(effect::pickUp), 1);
+    EXPECT_EQ(game.plays(effect::kPickUp), 1);
     game.driver.step();
     EXPECT_TRUE(parcel(1).attached);
-    EXPECT_EQ(game.plays(effect::pickUp), 1) << "a parcel already carried is picked up silently";
+    EXPECT_EQ(game.plays(effect::kPickUp), 1) << "a parcel already carried is picked up silently";
 }
 
 TEST_F(RulesTest, TargetWithinReachIsNeverPickedUp) {
@@ -401,7 +401,7 @@ TEST_F(RulesTest, TargetWithinReachIsNeverPickedUp) {
     game.driver.step();
     EXPECT_FALSE(target().attached);
     EXPECT_FALSE(app().carrying);
-    EXPECT_EQ(game.plays(effect::pickUp), 0);
+    EXPECT_EQ(game.plays(effect::kPickUp), 0);
     EXPECT_EQ(app().tetherTimer, 0.0f);
 }
 
@@ -483,17 +483,17 @@ TEST_F(RulesTest, WallBounceDropsTheFirstParcelStillCarriedAfterItsContacts) {
     EXPECT_TRUE(parcel(2).attached);
     EXPECT_EQ(parcel(1).vel, ofVec2f(0, scaled(0.1f, 0.31f, 0.5f))) << "not multiplied by the scale";
     EXPECT_FALSE(app().ship.bounced);
-    EXPECT_EQ(game.plays(effect::shipBounce), 1);
-    EXPECT_EQ(game.plays(effect::scoreRemoved), 1);
+    EXPECT_EQ(game.plays(effect::kShipBounce), 1);
+    EXPECT_EQ(game.plays(effect::kScoreRemoved), 1);
 }
 
 TEST_F(RulesTest, WallBounceWithNothingCarriedPlaysOnce) {
     app().ship.pos = ofVec2f(5, 400);
     game.driver.step();
     EXPECT_FALSE(app().ship.bounced);
-    EXPECT_EQ(game.plays(effect::shipBounce), 1);
+    EXPECT_EQ(game.plays(effect::kShipBounce), 1);
     game.driver.step();
-    EXPECT_EQ(game.plays(effect::shipBounce), 2) << "still in the band: bounces again";
+    EXPECT_EQ(game.plays(effect::kShipBounce), 2) << "still in the band: bounces again";
 }
 
 TEST_F(RulesTest, WallBounceDropsTheLastParcelToo) {
@@ -501,7 +501,7 @@ TEST_F(RulesTest, WallBounceDropsTheLastParcelToo) {
     place(parcel(11), 100, 100, 1, true);
     game.driver.step();
     EXPECT_FALSE(parcel(11).attached) << "the bounce drop follows every parcel's contact tests, the last one's too";
-    EXPECT_EQ(game.plays(effect::shipBounce), 1);
+    EXPECT_EQ(game.plays(effect::kShipBounce), 1);
 }
 
 TEST_F(RulesTest, TetherTimerIsOneLessTheLastFrameAndOnlyChangesWithAParcelInReach) {

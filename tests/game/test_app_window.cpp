@@ -56,7 +56,7 @@ Session play(const std::function<void(ofHeadlessWindow&)>& change) {
 
 TEST(AppWindow, ASizeChangeAfterSetupChangesNothingTheGameReadsPlaysOrDraws) {
     const Session kept = play([](ofHeadlessWindow&) {});
-    ASSERT_GE(std::count(kept.played.begin(), kept.played.end(), effect::shipBounce), 1)
+    ASSERT_GE(std::count(kept.played.begin(), kept.played.end(), effect::kShipBounce.file), 1)
         << "the session reaches the bottom wall";
     const struct { int width, height; } sizes[] = {{700, 600}, {0, 0}, {2048, 1536}, {1024, 300}};
     for (const auto& size : sizes) {

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 #include "SoundManager.h"
@@ -24,8 +26,6 @@ public:
         return ofScriptedRandom::nextFraction();
     }
 };
-
-const std::string kEffectNames[] = {"level_up", "pick_up", "score_added", "score_removed", "ship_bounce"};
 
 // A data folder of its own with a "music" folder of empty files (the recording backend reads no
 // file; the folder listing only needs the names), and the test backends installed on it.
@@ -82,19 +82,18 @@ TEST_F(SoundManagerTest, StartsEmptyWithNoTrackBeforeTheFirst) {
 
 TEST_F(SoundManagerTest, LoadsTheFiveEffectsInTableOrderAtHalfVolume) {
     manager.load();
-    std::vector<std::string> names;
-    for (const auto& effect : manager.effects) names.push_back(effect.first);
-    EXPECT_EQ(names, std::vector<std::string>(std::begin(kEffectNames), std::end(kEffectNames)));
+    std::set<std::string> names, tableNames;
+    for (const auto& [name, player] : manager.effects) names.insert(name);
+    for (const SoundEffect& row : effect::kAll) tableNames.insert(row.name);
+    EXPECT_EQ(names, tableNames);
 
     std::vector<std::string> loads;
     for (const auto& [id, s] : sound().sounds) {
         loads.push_back(s.path);
         EXPECT_FLOAT_EQ(s.volume, 0.5f) << s.path;
     }
-    const std::vector<std::string> expected = {"good_2.wav", "score_removed.wav", "good_5.wav", "good_1.wav",
-                                               "good_4.wav"};
-    ASSERT_EQ(loads.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(loads[i], (root / expected[i]).string());
+    ASSERT_EQ(loads.size(), std::size(effect::kAll));
+    for (std::size_t i = 0; i < loads.size(); ++i) EXPECT_EQ(loads[i], (root / effect::kAll[i].file).string());
     // The switches belong to the key handler.
     EXPECT_FALSE(manager.effectsEnabled);
     EXPECT_FALSE(manager.musicEnabled);
@@ -102,11 +101,7 @@ TEST_F(SoundManagerTest, LoadsTheFiveEffectsInTableOrderAtHalfVolume) {
 
 TEST_F(SoundManagerTest, PlaysEachEffectFromItsOwnFile) {
     manager.load();
-    const std::pair<const char*, const char*> table[] = {
-        {"score_added", "good_2.wav"}, {"score_removed", "score_removed.wav"}, {"level_up", "good_5.wav"},
-        {"pick_up", "good_1.wav"},     {"ship_bounce", "good_4.wav"},
-    };
-    for (const auto& [name, file] : table) {
+    for (const auto& [name, file] : effect::kAll) {
         SCOPED_TRACE(name);
         manager.play(name);
         ASSERT_FALSE(sound().playLog.empty());
@@ -127,18 +122,18 @@ TEST_F(SoundManagerTest, UnknownOrMiscasedEffectNamesPlayNothingAndAddNothing) {
 
 TEST_F(SoundManagerTest, SameEffectRestartsAndOthersSoundAlongside) {
     manager.load();
-    manager.play("pick_up");
-    manager.play("pick_up");
-    manager.play("ship_bounce");
-    EXPECT_EQ(sound().find("good_1.wav")->plays, 2);
-    EXPECT_TRUE(sound().find("good_1.wav")->playing);
-    EXPECT_TRUE(sound().find("good_4.wav")->playing);
+    manager.play(effect::kPickUp.name);
+    manager.play(effect::kPickUp.name);
+    manager.play(effect::kShipBounce.name);
+    EXPECT_EQ(sound().find(effect::kPickUp.file)->plays, 2);
+    EXPECT_TRUE(sound().find(effect::kPickUp.file)->playing);
+    EXPECT_TRUE(sound().find(effect::kShipBounce.file)->playing);
 }
 
 TEST_F(SoundManagerTest, SwitchesSetOnlyTheirOwnVolumes) {
     addMusic({"a.mp3", "b.mp3"});
     manager.load();
-    manager.play("level_up");
+    manager.play(effect::kLevelUp.name);
     struct Step { bool effectsOn, musicOn; float effectVolume, trackVolume; };
     const Step steps[] = {
         {false, true, 0.0f, 1.0f}, {false, false, 0.0f, 0.0f}, {true, false, 0.5f, 0.0f}, {true, true, 0.5f, 1.0f},
@@ -147,12 +142,13 @@ TEST_F(SoundManagerTest, SwitchesSetOnlyTheirOwnVolumes) {
         SCOPED_TRACE(testing::Message() << "effects " << step.effectsOn << ", music " << step.musicOn);
         manager.setEffectsEnabled(step.effectsOn);
         manager.setMusicEnabled(step.musicOn);
-        for (const std::string& name : kEffectNames) EXPECT_FLOAT_EQ(manager.effects.at(name).getVolume(), step.effectVolume);
+        for (const SoundEffect& row : effect::kAll)
+            EXPECT_FLOAT_EQ(manager.effects.at(row.name).getVolume(), step.effectVolume);
         for (const ofSoundPlayer& track : manager.tracks) EXPECT_FLOAT_EQ(track.getVolume(), step.trackVolume);
         // Applied at once to what is sounding, and nothing is stopped.
-        EXPECT_FLOAT_EQ(sound().find("good_5.wav")->volume, step.effectVolume);
+        EXPECT_FLOAT_EQ(sound().find(effect::kLevelUp.file)->volume, step.effectVolume);
         EXPECT_FLOAT_EQ(sound().find(musicPlays().front())->volume, step.trackVolume);
-        EXPECT_TRUE(sound().find("good_5.wav")->playing);
+        EXPECT_TRUE(sound().find(effect::kLevelUp.file)->playing);
         EXPECT_TRUE(sound().find(musicPlays().front())->playing);
     }
 }
@@ -160,9 +156,9 @@ TEST_F(SoundManagerTest, SwitchesSetOnlyTheirOwnVolumes) {
 TEST_F(SoundManagerTest, MutedEffectsStillPlaySilently) {
     manager.load();
     manager.setEffectsEnabled(false);
-    manager.play("score_removed");
-    EXPECT_EQ(sound().playLog, std::vector<std::string>{"score_removed.wav"});
-    EXPECT_FLOAT_EQ(sound().find("score_removed.wav")->volume, 0.0f);
+    manager.play(effect::kScoreRemoved.name);
+    EXPECT_EQ(sound().playLog, std::vector<std::string>{effect::kScoreRemoved.file});
+    EXPECT_FLOAT_EQ(sound().find(effect::kScoreRemoved.file)->volume, 0.0f);
 }
 
 TEST_F(SoundManagerTest, ListsMp3FilesInAnyCaseAsTracksAtFullVolumeWithoutLooping) {
@@ -284,8 +280,8 @@ TEST_F(SoundManagerTest, NoMusicFolderOrNoMp3MeansNoMusicAndEffectsStillWork) {
         EXPECT_EQ(backends.log.size(), folder ? 0u : 1u);  // the listing's own error line
         for (int frame = 0; frame < 3; ++frame) fresh.update();
         fresh.setMusicEnabled(false);
-        fresh.play("pick_up");
-        EXPECT_EQ(sound().playLog.back(), "good_1.wav");
+        fresh.play(effect::kPickUp.name);
+        EXPECT_EQ(sound().playLog.back(), effect::kPickUp.file);
         EXPECT_EQ(random().draws, 0);
     }
 }

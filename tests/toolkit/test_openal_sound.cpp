@@ -15,6 +15,7 @@
 #include <functional>
 #include <thread>
 
+#include "SoundEffects.h"
 #include "backends/ofOpenALSound.h"
 #include "ofFileUtils.h"
 #include "ofLog.h"
@@ -27,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 const std::string kData = TOLVANE_DATA_DIR;
-const std::string kPickUp = kData + "/good_1.wav";  // the shortest effect, about 0.15 s
+const std::string kPickUp = kData + "/" + effect::kPickUp.file;  // the shortest effect, about 0.15 s
 const double kPickUpSeconds = 0.155;
 
 // Loudest sample of one channel, as a fraction of full scale.
@@ -253,9 +254,9 @@ TEST_F(OpenALSoundTest, MusicTracksDecodeWholeToTheirLength) {
 // The effects as the game ships them: short mono blips, loud but unclipped, starting and ending
 // in silence so that they never click.
 TEST_F(OpenALSoundTest, EffectsAreShortCleanMonoBlips) {
-    for (const char* name : {"good_1.wav", "good_2.wav", "score_removed.wav", "good_5.wav", "good_4.wav"}) {
+    for (const auto& [name, file] : effect::kAll) {
         SCOPED_TRACE(name);
-        const ofDecodedSound sound = decode(kData + "/" + name);
+        const ofDecodedSound sound = decode(kData + "/" + file);
         EXPECT_EQ(sound.channels, 1);
         EXPECT_LE(double(sound.frames()) / sound.sampleRate, 1.0);
         EXPECT_GT(peak(sound, 0), 0.5);

@@ -12,17 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "SoundEffects.h"
 #include "backends/ofOpenALSound.h"
 
 namespace {
 
 const std::string kData = TOLVANE_DATA_DIR;
 const char* const kTracks[] = {"music/drift.mp3", "music/courier.mp3", "music/low_orbit.mp3"};
-// Effect names as the game plays them, with their files.
-const std::pair<const char*, const char*> kEffects[] = {
-    {"score_added", "good_2.wav"}, {"score_removed", "score_removed.wav"}, {"level_up", "good_5.wav"},
-    {"pick_up", "good_1.wav"},     {"ship_bounce", "good_4.wav"},
-};
 const float kEffectVolume = 0.5f;  // the game's volume for effects
 
 ofDecodedSound decode(const std::string& name) {
@@ -97,7 +93,7 @@ double energyAbove(const std::vector<float>& samples, int sampleRate, double hz)
 
 TEST(SoundMix, NoSoundCarriesADcOffset) {
     std::vector<std::string> names(std::begin(kTracks), std::end(kTracks));
-    for (const auto& effect : kEffects) names.push_back(effect.second);
+    for (const SoundEffect& row : effect::kAll) names.push_back(row.file);
     for (const std::string& name : names) {
         const ofDecodedSound sound = decode(name);
         for (int c = 0; c < sound.channels; ++c)
@@ -116,18 +112,18 @@ TEST(SoundMix, TracksSitWithinOneLoudnessUnitOfEachOther) {
 TEST(SoundMix, EveryEffectAtGameVolumeIsSixUnitsLouderThanTheLoudestTrack) {
     double loudestTrack = -HUGE_VAL;
     for (const char* name : kTracks) loudestTrack = std::max(loudestTrack, integratedLoudness(decode(name)));
-    for (const auto& [effect, file] : kEffects) {
+    for (const auto& [name, file] : effect::kAll) {
         const ofDecodedSound sound = decode(file);
         ASSERT_EQ(sound.channels, 1) << file;
         const double lufs = loudestMomentary(channel(sound, 0, kEffectVolume), sound.sampleRate);
         EXPECT_GE(lufs - loudestTrack, 6.0)
-            << effect << " at " << lufs << " LUFS, the loudest track at " << loudestTrack << " LUFS";
+            << name << " at " << lufs << " LUFS, the loudest track at " << loudestTrack << " LUFS";
     }
 }
 
 // The bass lines live below 250 Hz: a bounce all down there would be masked by them.
 TEST(SoundMix, ShipBounceHasAQuarterOfItsEnergyAbove250Hz) {
-    const ofDecodedSound sound = decode("good_4.wav");
+    const ofDecodedSound sound = decode(effect::kShipBounce.file);
     EXPECT_GE(energyAbove(channel(sound, 0), sound.sampleRate, 250), 0.25);
 }
 

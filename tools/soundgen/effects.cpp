@@ -1,5 +1,6 @@
 #include "effects.h"
 
+#include "SoundEffects.h"
 #include "sequencer.h"
 
 namespace soundgen {
@@ -90,11 +91,11 @@ Stereo shipBounce() {
 
 std::vector<Effect> allEffects() {
     return {
-        {"good_1.wav", pickUp},
-        {"good_2.wav", scoreAdded},
-        {"score_removed.wav", scoreRemoved},
-        {"good_5.wav", levelUp},
-        {"good_4.wav", shipBounce},
+        {effect::kPickUp.file, pickUp},
+        {effect::kScoreAdded.file, scoreAdded},
+        {effect::kScoreRemoved.file, scoreRemoved},
+        {effect::kLevelUp.file, levelUp},
+        {effect::kShipBounce.file, shipBounce},
     };
 }
 
