@@ -1,9 +1,14 @@
 // Writes the game's sounds into a data folder: the five effects as WAV files and the music tracks
-// as MP3 files in its "music" folder. Usage: soundgen DATA_DIR
+// as MP3 files in its "music" folder. Usage: soundgen DATA_DIR [STAMP]
+//
+// With STAMP, once every sound is written, it lists them in the file STAMP and writes beside it
+// STAMP.d, a make rule that makes STAMP depend on each of them: the build learns the files from
+// here, and makes them again when one goes missing.
 #include <sndfile.h>
 
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -15,6 +20,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using soundgen::applyGain;
 using soundgen::peakOf;
 using soundgen::Stereo;
@@ -71,32 +77,62 @@ void level(Stereo& sound, double measured, double target, float peakLimit, const
         throw std::runtime_error(name + " peaks at " + std::to_string(peakOf(sound)) + " at its loudness");
 }
 
-bool writeAll(const std::filesystem::path& data) {
-    std::filesystem::create_directories(data / "music");
+// Writes every sound and adds its path to `written`; false if any could not be written.
+bool writeAll(const fs::path& data, std::vector<fs::path>& written) {
+    fs::create_directories(data / "music");
     bool ok = true;
     for (const auto& effect : soundgen::allEffects()) {
         Stereo sound = effect.render();
         level(sound, soundgen::loudestMomentary(sound.left), kEffectLoudness, kEffectPeakLimit, effect.fileName);
-        ok = write((data / effect.fileName).string(), sound, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16) && ok;
+        written.push_back(data / effect.fileName);
+        ok = write(written.back().string(), sound, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16) && ok;
     }
     for (const auto& track : soundgen::allTracks()) {
         Stereo sound = track.render();
         level(sound, soundgen::integratedLoudness(sound), kTrackLoudness, kTrackPeakLimit, track.fileName);
-        ok = write((data / "music" / track.fileName).string(), sound, 2,
-                   SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) && ok;
+        written.push_back(data / "music" / track.fileName);
+        ok = write(written.back().string(), sound, 2, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) && ok;
     }
     return ok;
+}
+
+// A path as a make rule spells it: a space, '#' and '$' would otherwise end or change it.
+std::string makeQuoted(const fs::path& path) {
+    std::string quoted;
+    for (char c : fs::absolute(path).string()) {
+        if (c == ' ' || c == '#') quoted += '\\';
+        if (c == '$') quoted += '$';
+        quoted += c;
+    }
+    return quoted;
+}
+
+// The stamp, listing the files written one a line, and the rule that makes it depend on them.
+bool writeStamp(const fs::path& stamp, const std::vector<fs::path>& written) {
+    std::ofstream rule(stamp.string() + ".d");
+    std::ofstream list(stamp);
+    rule << makeQuoted(stamp) << ":";
+    for (const fs::path& file : written) {
+        rule << " " << makeQuoted(file);
+        list << file.string() << "\n";
+    }
+    rule << "\n";
+    if (rule.flush() && list.flush()) return true;
+    std::cerr << "soundgen: cannot write the stamp " << stamp.string() << "\n";
+    return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: soundgen DATA_DIR\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: soundgen DATA_DIR [STAMP]\n";
         return 2;
     }
     try {
-        return writeAll(argv[1]) ? 0 : 1;
+        std::vector<fs::path> written;
+        if (!writeAll(argv[1], written)) return 1;
+        return argc == 2 || writeStamp(argv[2], written) ? 0 : 1;
     } catch (const std::exception& error) {  // a folder that cannot be made, a mistyped note, a clip
         std::cerr << "soundgen: " << error.what() << "\n";
         return 1;
