@@ -7,14 +7,14 @@ namespace soundgen {
 
 namespace {
 
-// A note at a pitch name, gliding to another one (none: it holds its pitch).
-NoteSpec note(double start, double held, const char* from, const char* to = nullptr) {
-    NoteSpec tone;
-    tone.start = start;
-    tone.held = held;
-    tone.fromHz = midiToHz(static_cast<float>(parsePitch(from)));
-    tone.toHz = to ? midiToHz(static_cast<float>(parsePitch(to))) : tone.fromHz;
-    return tone;
+// A tone at a pitch name, gliding to another one (none: it holds its pitch).
+Tone tone(double start, double held, const char* from, const char* to = nullptr) {
+    Tone made;
+    made.start = start;
+    made.held = held;
+    made.fromHz = midiToHz(static_cast<float>(parsePitch(from)));
+    made.toHz = to ? midiToHz(static_cast<float>(parsePitch(to))) : made.fromHz;
+    return made;
 }
 
 // Pick-up: two quick rising notes, light and bright, held full so that they carry.
@@ -24,8 +24,8 @@ Stereo pickUp() {
     blip.wave = Wave::Triangle;
     blip.cutoffHz = 9000;
     blip.env = Adsr{0.003f, 0.05f, 0.85f, 0.04f};
-    renderNote(out, blip, note(0.0, 0.06, "E6"));
-    renderNote(out, blip, note(0.07, 0.08, "A6", "B6"));
+    renderTone(out, blip, tone(0.0, 0.06, "E6"));
+    renderTone(out, blip, tone(0.07, 0.08, "A6", "B6"));
     return out;
 }
 
@@ -37,7 +37,7 @@ Stereo scoreAdded() {
     bell.gain = 0.4f;
     bell.env = Adsr{0.003f, 0.25f, 0.0f, 0.12f};
     const char* chord[] = {"C6", "E6", "G6", "C7"};
-    for (int i = 0; i < 4; ++i) renderNote(out, bell, note(0.07 * i, 0.3, chord[i]));
+    for (int i = 0; i < 4; ++i) renderTone(out, bell, tone(0.07 * i, 0.3, chord[i]));
     return out;
 }
 
@@ -49,8 +49,8 @@ Stereo scoreRemoved() {
     buzz.cutoffHz = 1400;
     buzz.vibratoCents = 30;
     buzz.env = Adsr{0.006f, 0.1f, 0.8f, 0.08f};
-    renderNote(out, buzz, note(0.0, 0.12, "G4", "F#4"));
-    renderNote(out, buzz, note(0.16, 0.26, "D#4", "C#4"));
+    renderTone(out, buzz, tone(0.0, 0.12, "G4", "F#4"));
+    renderTone(out, buzz, tone(0.16, 0.26, "D#4", "C#4"));
     return out;
 }
 
@@ -64,14 +64,14 @@ Stereo levelUp() {
     lead.vibratoCents = 15;
     lead.env = Adsr{0.004f, 0.08f, 0.7f, 0.15f};
     const char* run[] = {"C5", "E5", "G5"};
-    for (int i = 0; i < 3; ++i) renderNote(out, lead, note(0.08 * i, 0.07, run[i]));
-    renderNote(out, lead, note(0.24, 0.5, "C6"));
+    for (int i = 0; i < 3; ++i) renderTone(out, lead, tone(0.08 * i, 0.07, run[i]));
+    renderTone(out, lead, tone(0.24, 0.5, "C6"));
 
     Instrument pad;
     pad.wave = Wave::Triangle;
     pad.gain = 0.15f;
     pad.env = Adsr{0.05f, 0.2f, 0.8f, 0.2f};
-    for (const char* pitch : {"C5", "E5", "G5"}) renderNote(out, pad, note(0.24, 0.5, pitch));
+    for (const char* pitch : {"C5", "E5", "G5"}) renderTone(out, pad, tone(0.24, 0.5, pitch));
     return out;
 }
 
@@ -83,13 +83,13 @@ Stereo shipBounce() {
     thud.wave = Wave::Pulse;
     thud.cutoffHz = 1500;
     thud.env = Adsr{0.002f, 0.06f, 0.7f, 0.05f};
-    renderNote(out, thud, NoteSpec{0.0, 0.13, 380, 150, 1});
+    renderTone(out, thud, Tone{0.0, 0.13, 380, 150, 1});
     return out;
 }
 
 }  // namespace
 
-std::vector<Effect> allEffects() {
+std::vector<SoundFile> allEffects() {
     return {
         {effect::kPickUp.file, pickUp},
         {effect::kScoreAdded.file, scoreAdded},

@@ -1,19 +1,14 @@
 #pragma once
 // The five sound effects: short, distinct blips, each its own little phrase.
 
-#include <string>
 #include <vector>
 
 #include "synth.h"
 
 namespace soundgen {
 
-struct Effect {
-    std::string fileName;
-    Stereo (*render)();
-};
-
-// Every effect with the file it is written to.
-std::vector<Effect> allEffects();
+// Every effect with the file it is written to, in the data folder: the files the game's effect
+// table names.
+std::vector<SoundFile> allEffects();
 
 }  // namespace soundgen

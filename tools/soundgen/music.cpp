@@ -66,7 +66,7 @@ void playChord(Stereo& out, Instrument pad, const std::string& chord, double sta
     for (std::size_t i = 0; i < notes.size(); ++i) {
         pad.pan = pans[i];
         const float hz = midiToHz(static_cast<float>(notes[i]));
-        renderNote(out, pad, NoteSpec{start, held, hz, hz, 1});
+        renderTone(out, pad, Tone{start, held, hz, hz, 1});
     }
 }
 
@@ -120,7 +120,7 @@ Drum hiHat() {
 void playDrum(Stereo& out, const Drum& drum, const std::string& pattern, double barStart, double stepSeconds) {
     for (std::size_t step = 0; step < pattern.size(); ++step) {
         if (pattern[step] != 'x') continue;
-        renderNote(out, drum.voice, NoteSpec{barStart + step * stepSeconds, drum.held, drum.fromHz, drum.toHz, 1});
+        renderTone(out, drum.voice, Tone{barStart + step * stepSeconds, drum.held, drum.fromHz, drum.toHz, 1});
     }
 }
 
@@ -266,7 +266,7 @@ Stereo lowOrbit() {
 
 }  // namespace
 
-std::vector<Track> allTracks() {
+std::vector<SoundFile> allTracks() {
     return {
         {"drift.mp3", drift},
         {"courier.mp3", courier},

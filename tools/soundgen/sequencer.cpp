@@ -63,11 +63,11 @@ void playLine(Stereo& out, const Instrument& instrument, const std::vector<Note>
     double at = start;
     for (const Note& note : notes) {
         if (note.midi >= 0) {
-            NoteSpec tone;
+            Tone tone;
             tone.start = at;
             tone.held = note.steps * stepSeconds * legato;
             tone.fromHz = tone.toHz = midiToHz(static_cast<float>(note.midi));
-            renderNote(out, instrument, tone);
+            renderTone(out, instrument, tone);
         }
         at += note.steps * stepSeconds;
     }

@@ -24,8 +24,8 @@ double polyBlep(double t, double step) {
 
 double wrap(double phase) { return phase - std::floor(phase); }
 
-// A two-operator FM bell: the modulator fades faster than the tone, so the strike is bright and
-// the ring is pure. The modulator runs at a whole multiple of the tone, so it stays smooth where
+// A two-operator FM bell: the modulator fades faster than the carrier, so the strike is bright and
+// the ring is pure. The modulator runs at a whole multiple of the carrier, so it stays smooth where
 // the phase wraps.
 float bell(double phase, double t) {
     const double brightness = 2.5 * std::exp(-t * 6.0);
@@ -44,10 +44,10 @@ float waveAt(const Instrument& instrument, double phase, double step, double t, 
     return 0;
 }
 
-// The note's pitch at time t: its glide, then the vibrato that sets in after the attack.
-double pitchAt(const Instrument& instrument, const NoteSpec& note, double t) {
-    double hz = note.fromHz;
-    if (note.toHz != note.fromHz) hz *= std::pow(note.toHz / note.fromHz, std::min(1.0, t / note.held));
+// The tone's pitch at time t: its glide, then the vibrato that sets in after the attack.
+double pitchAt(const Instrument& instrument, const Tone& tone, double t) {
+    double hz = tone.fromHz;
+    if (tone.toHz != tone.fromHz) hz *= std::pow(tone.toHz / tone.fromHz, std::min(1.0, t / tone.held));
     if (instrument.vibratoCents == 0) return hz;
     const double depth = instrument.vibratoCents * std::min(1.0, std::max(0.0, t - 0.15) * 4.0);
     return hz * std::pow(2.0, depth * std::sin(kTwoPi * 5.5 * t) / 1200.0);
@@ -109,19 +109,19 @@ void Stereo::resize(std::size_t frames) {
     right.resize(frames, 0.0f);
 }
 
-void renderNote(Stereo& out, const Instrument& instrument, const NoteSpec& note) {
-    const auto first = static_cast<std::size_t>(std::lround(note.start * kSampleRate));
-    const auto count = static_cast<std::size_t>((note.held + instrument.env.release) * kSampleRate);
-    LowPass tone(instrument.cutoffHz);
+void renderTone(Stereo& out, const Instrument& instrument, const Tone& tone) {
+    const auto first = static_cast<std::size_t>(std::lround(tone.start * kSampleRate));
+    const auto count = static_cast<std::size_t>((tone.held + instrument.env.release) * kSampleRate);
+    LowPass lowPass(instrument.cutoffHz);
     LowPass lows(instrument.highPassHz);
     Noise noise(static_cast<std::uint32_t>(first) * 2654435761u | 1u);
     double phase = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
-        const double step = pitchAt(instrument, note, t) / kSampleRate;
-        float sample = tone.process(waveAt(instrument, phase, step, t, noise));
+        const double step = pitchAt(instrument, tone, t) / kSampleRate;
+        float sample = lowPass.process(waveAt(instrument, phase, step, t, noise));
         if (instrument.highPassHz > 0) sample -= lows.process(sample);
-        out.add(first + i, sample * instrument.gain * note.velocity * envelopeAt(instrument.env, t, note.held),
+        out.add(first + i, sample * instrument.gain * tone.velocity * envelopeAt(instrument.env, t, tone.held),
                 instrument.pan);
         phase = wrap(phase + step);
     }

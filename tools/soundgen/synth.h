@@ -3,6 +3,7 @@
 // to mix notes into. Everything is deterministic: the same code gives the same samples.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace soundgen {
@@ -51,7 +52,7 @@ private:
     std::uint32_t state_;
 };
 
-// How a voice sounds: its wave, envelope, loudness, tone and place between the speakers.
+// How a voice sounds: its wave, envelope, loudness, brightness and place between the speakers.
 struct Instrument {
     Wave wave = Wave::Sine;
     Adsr env;
@@ -71,16 +72,23 @@ struct Stereo {
     std::size_t frames() const { return left.size(); }
 };
 
-// Renders one note of an instrument starting at `start` seconds, held for `held` seconds (its
+// A sound the generator writes: its file and the function that renders it.
+struct SoundFile {
+    std::string fileName;
+    Stereo (*render)();
+};
+
+// A tone as an instrument sounds it: starting at `start` seconds, held for `held` seconds (its
 // release rings on after), gliding in pitch from `fromHz` to `toHz` over the held time.
-struct NoteSpec {
+struct Tone {
     double start = 0;
     double held = 0.1;
     float fromHz = 440;
     float toHz = 440;
     float velocity = 1;
 };
-void renderNote(Stereo& out, const Instrument& instrument, const NoteSpec& note);
+// Mixes one tone of an instrument into `out`.
+void renderTone(Stereo& out, const Instrument& instrument, const Tone& tone);
 
 // The frequency of a MIDI note number (69 = A4 = 440 Hz).
 float midiToHz(float midi);
