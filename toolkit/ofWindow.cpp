@@ -5,7 +5,7 @@
 namespace {
 
 struct Sizes {
-    int width, height, windowWidth, windowHeight;
+    int width, height, windowHeight;
 };
 
 struct Window {
@@ -22,8 +22,8 @@ Window& current() {
 Sizes sizes() {
     if (const auto& kept = current().kept) return *kept;
     const ofWindowBackend* backend = current().backend.get();
-    if (!backend) return {0, 0, 0, 0};
-    return {backend->getWidth(), backend->getHeight(), backend->getWindowWidth(), backend->getWindowHeight()};
+    if (!backend) return {0, 0, 0};
+    return {backend->getWidth(), backend->getHeight(), backend->getWindowHeight()};
 }
 
 }  // namespace
@@ -39,7 +39,6 @@ void ofKeepWindowSize() {
 
 int ofGetWidth() { return sizes().width; }
 int ofGetHeight() { return sizes().height; }
-int ofGetWindowWidth() { return sizes().windowWidth; }
 int ofGetWindowHeight() { return sizes().windowHeight; }
 int ofGetScreenWidth() { return current().backend ? current().backend->getScreenWidth() : 0; }
 

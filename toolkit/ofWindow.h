@@ -38,8 +38,7 @@ public:
     virtual ~ofWindowBackend() = default;
     virtual int getWidth() const = 0;          // drawing area, as it is now
     virtual int getHeight() const = 0;
-    virtual int getWindowWidth() const = 0;    // the window's own size, as it is now
-    virtual int getWindowHeight() const = 0;
+    virtual int getWindowHeight() const = 0;   // the window's own height, as it is now
     virtual int getScreenWidth() const = 0;    // 0 when no screen can be found
     virtual void setCursorVisible(bool visible) = 0;
     // Delivers the events that arrived since the last call.
@@ -54,13 +53,12 @@ public:
 // are read afresh until ofKeepWindowSize.
 void ofSetWindowBackend(std::shared_ptr<ofWindowBackend> window);
 ofWindowBackend* ofGetWindowBackend();
-// Fixes the four sizes below at the window's present ones for as long as this window is
-// installed. The main loop calls it just before the application's setup.
+// Fixes the width, height and window height below at the window's present ones for as long as
+// this window is installed. The main loop calls it just before the application's setup.
 void ofKeepWindowSize();
 
 int ofGetWidth();          // the drawing area's width in pixels
 int ofGetHeight();         // the drawing area's height in pixels
-int ofGetWindowWidth();    // the window's own width
 int ofGetWindowHeight();   // the window's own height
 int ofGetScreenWidth();    // the width of the screen the window is on, 0 when there is none
 void ofShowCursor();

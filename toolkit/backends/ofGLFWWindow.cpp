@@ -117,7 +117,6 @@ public:
 
     int getWidth() const override { return surface_->width; }
     int getHeight() const override { return surface_->height; }
-    int getWindowWidth() const override { return surface_->width; }
     int getWindowHeight() const override { return surface_->height; }
     // The screen under the window's centre. GLFW lists the primary monitor first, which is the
     // one to fall back on when the centre is off every screen.

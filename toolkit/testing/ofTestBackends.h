@@ -105,7 +105,6 @@ class ofHeadlessWindow : public ofWindowBackend {
 public:
     int getWidth() const override { return width; }
     int getHeight() const override { return height; }
-    int getWindowWidth() const override { return width; }
     int getWindowHeight() const override { return height; }
     int getScreenWidth() const override { return screenWidth; }
     void setCursorVisible(bool visible) override { cursorVisible = visible; }
