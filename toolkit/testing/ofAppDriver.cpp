@@ -16,8 +16,7 @@ ofTestBackends::ofTestBackends(const std::string& dataRoot)
     ofSetWindowBackend(window);
     ofResetDrawingState();
     if (!dataRoot.empty()) ofSetDataPathRoot(dataRoot);
-    ofSetLogSink([this](ofLogLevel level, const std::string& module, const std::string& message) {
-        (void)level;
+    ofSetLogSink([this](ofLogLevel /*level*/, const std::string& module, const std::string& message) {
         log.push_back(module + ": " + message);
     });
 }
