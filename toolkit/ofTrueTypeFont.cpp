@@ -180,12 +180,16 @@ bool ofTrueTypeFont::load(const std::string& filename, int fontSize, bool antial
     };
     if (fontSize <= 0 || dpi < 0) return fail("the size must be positive");
 
+    // Read here rather than by FreeType, which would wait for ever on a pipe in the file's place.
+    std::string bytes, error;
+    if (!ofReadFile(filename, bytes, error)) return fail(error);
     FT_Library rawLibrary = nullptr;
     if (FT_Init_FreeType(&rawLibrary) != 0) return fail("FreeType did not start");
     const std::unique_ptr<FT_LibraryRec_, LibraryCloser> library(rawLibrary);
     FT_Face rawFace = nullptr;
-    if (FT_New_Face(library.get(), path.c_str(), 0, &rawFace) != 0) {
-        return fail("the file is missing or not a font");
+    if (FT_New_Memory_Face(library.get(), reinterpret_cast<const FT_Byte*>(bytes.data()), FT_Long(bytes.size()), 0,
+                           &rawFace) != 0) {
+        return fail("the file is not a font");
     }
     const std::unique_ptr<FT_FaceRec_, FaceCloser> face(rawFace);
     const FT_UInt resolution = FT_UInt(dpi == 0 ? kDefaultDpi : dpi);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -222,6 +223,23 @@ TEST_F(Font, FailedLoadsLogTheFileAndLeaveTheFontEmpty) {
         EXPECT_TRUE(logged(c.logPart)) << backends.log[0];
     }
     fs::remove(garbage);
+}
+
+// Loading opens the file first and refuses what is no regular file, since FreeType would wait for
+// ever on a pipe nobody writes to. Run in a child that an alarm ends if it hangs.
+TEST_F(Font, APipeInTheFontsPlaceIsRefusedWithoutWaiting) {
+    const fs::path pipe = fs::temp_directory_path() / ("tolvane-pipe-" + std::to_string(::getpid()) + ".ttf");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    EXPECT_EXIT(
+        {
+            ::alarm(10);
+            backends.log.clear();
+            ofTrueTypeFont font;
+            const bool loaded = font.load(pipe.string(), 12);
+            std::exit(!loaded && backends.log.size() == 1 && logged(pipe.filename().string()) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    fs::remove(pipe);
 }
 
 TEST_F(Font, RendererCacheStaysCoherentThroughLoadsMovesAndDestruction) {
