@@ -215,10 +215,8 @@ bool ofTrueTypeFont::isLoaded() const { return impl_ != nullptr; }
 int ofTrueTypeFont::getSize() const { return impl_ ? impl_->size : 0; }
 
 void ofTrueTypeFont::drawString(const std::string& text, float x, float y) const {
-    if (!isLoaded()) {
-        ofLogError("ofTrueTypeFont") << "drawString: no font is loaded";
-        return;
-    }
+    // A font that failed to load was reported then; logging each text too would repeat it every frame.
+    if (!isLoaded()) return;
     if (ofBaseRenderer* renderer = ofGetCurrentRenderer()) {
         renderer->drawText(*this, text, x, y, ofGetDrawState());
     }

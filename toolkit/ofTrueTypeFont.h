@@ -40,7 +40,7 @@ public:
     int getSize() const;
 
     // Draws text with the pen at x on the baseline y, in the current colour, always filled. An
-    // empty font draws nothing and logs an error.
+    // empty font draws nothing and logs nothing (a failed load logged once).
     void drawString(const std::string& text, float x, float y) const;
     // The bounding box of a one-line text: width from the pen start to the rightmost glyph edge;
     // each glyph's top counted at baseline - its full height, its bottom at its real lower edge.

@@ -182,13 +182,15 @@ TEST_F(Font, DrawStringSendsTheTextWithTheDrawingState) {
     EXPECT_EQ(commands[0].state.style.color, ofColor(10, 20, 30, 40));
 }
 
-TEST_F(Font, EmptyFontDrawsNothingAndLogsEachTime) {
+// A font that did not load was reported when it failed; drawing with it, every frame, adds nothing.
+TEST_F(Font, EmptyFontDrawsNothingAndLogsNothing) {
     ofTrueTypeFont empty;
+    EXPECT_FALSE(empty.load("missing.ttf", 12));
+    backends.log.clear();
     empty.drawString("tolvane", 0, 0);
     empty.drawString("tolvane", 0, 0);
     EXPECT_TRUE(backends.renderer->commands.empty());
-    EXPECT_EQ(backends.log.size(), 2u);
-    EXPECT_TRUE(logged("ofTrueTypeFont"));
+    EXPECT_TRUE(backends.log.empty());
     const ofRectangle box = empty.getStringBoundingBox("tolvane", 5, 6);
     EXPECT_EQ(box.width, 0);
     EXPECT_EQ(box.height, 0);
