@@ -1,6 +1,7 @@
 #include "ofFileUtils.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,8 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <utility>
 
 #include "ofLog.h"
 
@@ -35,13 +35,71 @@ std::string lowercase(std::string s) {
     return s;
 }
 
-std::string errorText(int err) { return std::strerror(err); }
+// Our own error number for a save or read that found something else than a regular file.
+constexpr int kNotRegular = -1;
 
-// Writes all bytes to fd, retrying short writes and interruptions.
-bool writeAll(int fd, const std::string& bytes) {
+std::string errorText(int err) { return err == kNotRegular ? "it is not a regular file" : std::strerror(err); }
+
+// A file descriptor that closes itself.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+bool isRegular(int fd) {
+    struct stat st{};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void clearNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK); }
+
+// Opens a file, links followed, only when it is a regular file; `err` gets 0 or the reason. The
+// open does not block, so a pipe or device in the file's place is refused instead of waiting for
+// a peer (a pipe without a reader fails to open for writing with ENXIO).
+Descriptor openRegular(const fs::path& file, int access, int& err) {
+    Descriptor fd(::open(file.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    err = fd ? (isRegular(fd.get()) ? 0 : kNotRegular) : (errno == ENXIO ? kNotRegular : errno);
+    if (err) return Descriptor();
+    clearNonBlocking(fd.get());
+    return fd;
+}
+
+// Reads to the end: the size the file has, plus whatever it has grown by meanwhile.
+bool readAll(int fd, std::string& bytes) {
+    struct stat st{};
+    // One byte more than the size, so that the end shows without growing the string.
+    bytes.resize(::fstat(fd, &st) == 0 ? std::size_t(st.st_size) + 1 : 4096);
+    std::size_t done = 0;
+    for (;;) {
+        if (done == bytes.size()) bytes.resize(2 * bytes.size());
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        done += std::size_t(n);
+    }
+    bytes.resize(done);
+    return true;
+}
+
+// Writes all bytes at an offset, retrying short writes and interruptions.
+bool writeAll(int fd, const std::string& bytes, off_t offset) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, offset + off_t(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += std::size_t(n);
@@ -57,19 +115,156 @@ bool syncFolder(const fs::path& folder) {
     return ::close(fd) == 0 && ok;
 }
 
-// Whether the file could be opened for writing in place, or does not exist yet. Non-blocking, so
-// that a pipe in the file's place fails instead of waiting for a reader.
-bool writableOrMissing(const fs::path& file) {
-    int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT;
-    ::close(fd);
+// The file a path leads to once the links in its last part are followed: the path itself when it
+// is no link. After as many links as the system follows, opening it reports the loop.
+fs::path followLinks(fs::path path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        const fs::path next = fs::read_symlink(path, ec);
+        if (ec) break;
+        path = path.parent_path() / next;  // an absolute link target replaces the whole path
+    }
+    return path;
+}
+
+// Whether a reader could have opened the file: where none could, nobody has seen its bytes.
+bool readable(const fs::path& file) {
+    const Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    return bool(fd);
+}
+
+// The one temporary of a safe replace, beside the file.
+fs::path temporaryFor(const fs::path& file) {
+    return file.parent_path() / ("." + file.filename().string() + ".saving");
+}
+
+// Opens the temporary empty and locked. What a killed save left under its name is taken over;
+// anything there that cannot be (another account's file, a link, a pipe) is removed first. `err`
+// is EWOULDBLOCK while another save holds it: a running save holds the lock, a killed one has let
+// go of it, and one that finished meanwhile has renamed the locked file away from the name.
+Descriptor openTemporary(const fs::path& temporary, int& err) {
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    Descriptor fd(::open(temporary.c_str(), flags, 0600));
+    if (!fd || !isRegular(fd.get())) {
+        fd = Descriptor();
+        ::unlink(temporary.c_str());
+        fd = Descriptor(::open(temporary.c_str(), flags | O_EXCL, 0600));
+        err = errno;
+        if (!fd) return fd;
+    }
+    struct stat held{}, named{};
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(fd.get(), &held) != 0 ||
+        ::lstat(temporary.c_str(), &named) != 0 || held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
+        err = EWOULDBLOCK;
+        return Descriptor();
+    }
+    err = ::ftruncate(fd.get(), 0) == 0 ? 0 : errno;
+    if (err) return Descriptor();
+    clearNonBlocking(fd.get());
+    return fd;
+}
+
+// Gives a temporary the permissions of the file it replaces, and its owner and group where they
+// differ from the temporary's. False when they cannot be given: the file would change hands.
+bool takePermissionsOf(int fd, const struct stat& old) {
+    struct stat now{};
+    if (::fstat(fd, &now) != 0) return false;
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        return false;
+    ::fchmod(fd, old.st_mode & 07777);  // after the change of owner, which clears set-id bits
     return true;
 }
 
-bool fail(const fs::path& target, const std::string& step, int err) {
-    ofLogError("ofBufferToFile") << "could not save " << target.string() << ": " << step << ": " << errorText(err);
-    return false;
-}
+// One save of a buffer: the file as named, the file itself once links are followed, the bytes.
+struct Save {
+    enum Outcome { Saved, Failed, NotBeside };
+
+    fs::path named;
+    fs::path target;
+    const std::string& bytes;
+
+    bool fail(const std::string& step, int err) const {
+        ofLogError("ofBufferToFile") << "could not save " << named.string()
+                                     << (target != named ? " (linked to " + target.string() + ")" : "") << ": "
+                                     << step << ": " << errorText(err);
+        return false;
+    }
+    Outcome failed(const std::string& step, int err) const {
+        fail(step, err);
+        return Failed;
+    }
+
+    // An existing regular file, open for writing. Its bytes are kept where no reader can have
+    // seen them, and it stays the same file where a replace would change what it is.
+    bool update(int fd) const {
+        struct stat old{};
+        if (::fstat(fd, &old) != 0) return fail("reading its status", errno);
+        // Unreadable, so its lines never loaded: replacing it would lose every one.
+        if (!readable(target)) return append(fd, old.st_size);
+        if (old.st_nlink > 1) return rewrite(fd);
+        const Outcome outcome = replace(&old);
+        return outcome == NotBeside ? rewrite(fd) : outcome == Saved;
+    }
+
+    // Writes the temporary and renames it over the file (`old`: its status, or none for a new
+    // file). NotBeside, with nothing changed or logged, when no temporary can be made beside the
+    // file or given its owner; a new file has no other way, so then the save fails.
+    Outcome replace(const struct stat* old) const {
+        const fs::path temporary = temporaryFor(target);
+        int err = 0;
+        const Descriptor fd = openTemporary(temporary, err);
+        if (!fd && err == EWOULDBLOCK) return failed("another save of it is under way", err);
+        if (!fd) return old ? NotBeside : failed("creating a temporary file", err);
+        if (old && !takePermissionsOf(fd.get(), *old)) {
+            ::unlink(temporary.c_str());
+            return NotBeside;
+        }
+        if (!old) ::fchmod(fd.get(), 0644);
+        const char* step = nullptr;
+        if (!writeAll(fd.get(), bytes, 0)) step = "writing";
+        else if (::fsync(fd.get()) != 0) step = "syncing";
+        // Renamed while still locked, so no other save can take the temporary over first.
+        else if (::rename(temporary.c_str(), target.c_str()) != 0) step = "replacing the old file";
+        if (step) {
+            err = errno;
+            ::unlink(temporary.c_str());
+            return failed(step, err);
+        }
+        return syncFolder(target.parent_path()) ? Saved : failed("syncing its folder", errno);
+    }
+
+    // Writes the file itself over from its start and cuts it to the bytes' length.
+    bool rewrite(int fd) const {
+        int err = 0;
+        const char* step = writeInPlace(fd, 0, err);
+        return !step || fail(step, err);
+    }
+
+    // Adds the bytes to the end of the file; what was there stays untouched.
+    bool append(int fd, off_t end) const {
+        int err = 0;
+        const char* step = writeInPlace(fd, end, err);
+        if (step) ::ftruncate(fd, end);  // no half entry
+        return !step || fail(step, err);
+    }
+
+    // The bytes written into the file from `offset` on, the file cut after them and synced. Room
+    // is reserved first where the file system can, so that a full disk fails before a byte of the
+    // file has changed. Returns the step that failed, if any.
+    const char* writeInPlace(int fd, off_t offset, int& err) const {
+        const off_t length = off_t(bytes.size());
+        if (length > 0 && ::fallocate(fd, 0, offset, length) != 0 && errno != EOPNOTSUPP) {
+            err = errno;
+            return "making room for it";
+        }
+        const char* step = !writeAll(fd, bytes, offset)            ? "writing it in place"
+                           : ::ftruncate(fd, offset + length) != 0 ? "cutting it to length"
+                           : ::fsync(fd) != 0                      ? "syncing"
+                                                                   : nullptr;
+        err = errno;
+        return step;
+    }
+};
 
 }  // namespace
 
@@ -86,61 +281,37 @@ std::string ofToDataPath(const std::string& path) {
 
 std::vector<std::string> ofBuffer::getLines() const {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes_.size()) {
-        std::size_t end = bytes_.find('\n', start);
-        std::size_t next = end == std::string::npos ? bytes_.size() : end + 1;
-        if (end == std::string::npos) end = bytes_.size();
-        if (end > start && bytes_[end - 1] == '\r') --end;
-        lines.emplace_back(bytes_, start, end - start);
-        start = next;
-    }
+    forEachLine([&lines](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 
-ofBuffer ofBufferFromFile(const std::string& path, bool binary) {
-    fs::path file = ofToDataPath(path);
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return ofBuffer();
-    std::ifstream in(file, binary ? std::ios::binary : std::ios::in);
-    if (!in) return ofBuffer();
-    return ofBuffer(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+bool ofReadFile(const std::string& path, std::string& bytes, std::string& error) {
+    int err = 0;
+    const Descriptor fd = openRegular(ofToDataPath(path), O_RDONLY, err);
+    if (fd && readAll(fd.get(), bytes)) return true;
+    error = errorText(fd ? errno : err);
+    bytes.clear();
+    return false;
+}
+
+ofBuffer ofBufferFromFile(const std::string& path, bool /*binary: POSIX never translates*/) {
+    std::string bytes, error;
+    return ofReadFile(path, bytes, error) ? ofBuffer(std::move(bytes)) : ofBuffer();
 }
 
 bool ofBufferToFile(const std::string& path, const ofBuffer& buffer, bool /*binary: POSIX never translates*/) {
-    const fs::path target = ofToDataPath(path);
-    const fs::path folder = target.parent_path();
+    const fs::path named = ofToDataPath(path);
+    const Save save{named, followLinks(named), buffer.getText()};
     std::error_code ec;
-    if (!folder.empty()) fs::create_directories(folder, ec);
-    if (ec) return fail(target, "creating its folder", ec.value());
-
-    // Renaming over the file needs only the folder's permission: without this test a file that
-    // may not be written (read-only, immutable, or unreadable so that its lines never loaded)
-    // would be replaced all the same, and what it held lost.
-    if (!writableOrMissing(target)) return fail(target, "opening it for writing", errno);
-
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return fail(target, "creating a temporary file", errno);
-    const fs::path temporary = pattern;
-
-    // Keep the old file's permissions; mkstemp makes the temporary private to its owner.
-    struct stat old{};
-    if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    else ::fchmod(fd, 0644);
-
-    const char* step = nullptr;
-    if (!writeAll(fd, buffer.getText())) step = "writing";
-    else if (::fsync(fd) != 0) step = "syncing";
-    int err = errno;
-    if (::close(fd) != 0 && !step) { step = "closing"; err = errno; }
-    if (!step && ::rename(temporary.c_str(), target.c_str()) != 0) { step = "replacing the old file"; err = errno; }
-    if (step) {
-        ::unlink(temporary.c_str());
-        return fail(target, step, err);
-    }
-    if (!syncFolder(folder)) return fail(target, "syncing its folder", errno);
-    return true;
+    if (!named.parent_path().empty()) fs::create_directories(named.parent_path(), ec);
+    if (ec) return save.fail("creating its folder", ec.value());
+    // Renaming over a file needs only its folder's permission: opening the file for writing first
+    // keeps one that may not be written (read-only, immutable) as it is.
+    int err = 0;
+    const Descriptor file = openRegular(save.target, O_WRONLY, err);
+    if (err == ENOENT) return save.replace(nullptr) == Save::Saved;
+    if (!file) return save.fail("opening it for writing", err);
+    return save.update(file.get());
 }
 
 void ofDirectory::allowExt(const std::string& extension) { extensions_.push_back(lowercase(extension)); }
@@ -148,18 +319,16 @@ void ofDirectory::allowExt(const std::string& extension) { extensions_.push_back
 std::size_t ofDirectory::listDir() {
     files_.clear();
     const fs::path folder = fs::absolute(ofToDataPath(path_));
+    // The error-code forms throughout: a folder that fails part-way must not throw out of setup.
     std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) {
-        ofLogError("ofDirectory") << "could not list " << folder.string() << ": " << ec.message();
-        return 0;
-    }
-    for (const auto& entry : it) {
-        if (entry.is_directory(ec)) continue;
-        std::string ext = lowercase(entry.path().extension().string());
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_directory(typeError)) continue;
+        std::string ext = lowercase(it->path().extension().string());
         if (!ext.empty()) ext.erase(0, 1);
         if (extensions_.empty() || std::find(extensions_.begin(), extensions_.end(), ext) != extensions_.end())
-            files_.push_back(entry.path().string());
+            files_.push_back(it->path().string());
     }
+    if (ec) ofLogError("ofDirectory") << "could not list " << folder.string() << ": " << ec.message();
     return files_.size();
 }

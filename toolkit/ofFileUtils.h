@@ -2,6 +2,7 @@
 // Files: the data folder, whole-file byte buffers with line splitting, and folder listings.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // "data/" beside the executable, whatever the working directory (set it for tests).
@@ -23,20 +24,45 @@ public:
     // The lines, cut at each line feed. One carriage return ending a line is not part of it; a
     // final line feed yields no extra empty line; a last line without one is kept.
     std::vector<std::string> getLines() const;
+    // Calls visit(line) for each line as getLines cuts them, with views into the buffer: a long
+    // text is read without a copy of every line.
+    template <typename Visit>
+    void forEachLine(Visit visit) const {
+        const std::string_view bytes(bytes_);
+        for (std::size_t start = 0; start < bytes.size();) {
+            std::size_t end = bytes.find('\n', start);
+            const std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
+            if (end == std::string_view::npos) end = bytes.size();
+            if (end > start && bytes[end - 1] == '\r') --end;
+            visit(bytes.substr(start, end - start));
+            start = next;
+        }
+    }
 
 private:
     std::string bytes_;
 };
 
+// Reads a whole file (a relative name is in the data folder), links followed, when it is a
+// regular file. A pipe, device or folder in its place is refused without being waited on, so no
+// data file can hold the program up. On failure the result is false and `error` says why.
+bool ofReadFile(const std::string& path, std::string& bytes, std::string& error);
+
 // Reads a whole regular file (binary: no translation of line ends). Anything else gives an empty
 // buffer and no report.
 ofBuffer ofBufferFromFile(const std::string& path, bool binary = true);
 
-// Replaces a file's contents with the buffer's bytes, without ever losing the old contents: the
-// bytes go to a temporary file beside it, every write, the flush and the close are checked, then
-// it is synced and renamed over the old file and the folder synced. Creates a missing folder. On
-// any failure the old file is intact, the temporary is removed, one error line names the file,
-// and the result is false.
+// Replaces a file's contents with the buffer's bytes without losing what it held. A link is
+// followed: the file it leads to is written and the link stays. Safe against a crash where it can
+// be: the bytes go to one fixed temporary beside the file (".<name>.saving"; a save that was
+// killed leaves at most that one, and the next save takes it over), are synced, and the temporary
+// is renamed over the file. Where that would change what the file is (it has a second name, or an
+// owner or group that the temporary cannot be given) or no temporary can be made beside it (a
+// locked folder), the file is rewritten in place: room reserved, written over, cut to length,
+// synced. A file that exists but cannot be read keeps its bytes, which no reader can have seen:
+// the buffer is added to its end. A missing folder is created; anything but a regular file is
+// refused. On failure one error line names the file and the result is false; the old contents are
+// intact, unless writing in place failed part-way.
 bool ofBufferToFile(const std::string& path, const ofBuffer& buffer, bool binary = true);
 
 // A folder listing with an extension filter.
@@ -48,7 +74,8 @@ public:
     // Allows an extension (without dot); matching ignores letter case. None allowed: all files.
     void allowExt(const std::string& extension);
     // Lists the folder's files with an allowed extension, in the platform's order (not sorted).
-    // A missing folder gives an empty list and one error line. Returns the count.
+    // A missing folder gives an empty list and one error line; a listing that fails part-way
+    // keeps the files found so far and logs one line. Never throws. Returns the count.
     std::size_t listDir();
     std::size_t size() const { return files_.size(); }
     // The absolute path of the i-th listed file.

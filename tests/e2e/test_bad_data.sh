@@ -6,8 +6,10 @@
 # must come out as the case says:
 #   appended  the old lines intact (in the table's order, so compared as sorted sets of lines),
 #             then the new entry, last, in its exact format;
+#   linked    still a link, and the file it leads to appended as above;
 #   intact    byte for byte as before: the save could not succeed and lost nothing;
-#   folder    still a folder.
+#   folder    still a folder;
+#   pipe      still a named pipe.
 # Usage: test_bad_data.sh <path to bin/tolvane> <output folder>
 set -euo pipefail
 game=$(realpath "$1")
@@ -25,16 +27,26 @@ garbage() { seq 1 4000 >"$1"; }
 # like any other user, so a mode-000 file really cannot be opened.
 without_root_override() { prefix="setpriv --bounding-set=-dac_override,-dac_read_search --"; }
 
-# A read-only mount when root may mount, else the same without root's override of permissions.
-read_only_folder() {
+# A read-only mount: nothing in the folder can be written, the log included.
+read_only_mount() {
     local folder=$PWD
     if mount --bind -o ro "$folder" "$folder" 2>/dev/null; then
         cleanup_hooks+=("umount '$folder'")
     else
-        echo "cannot mount here: making $folder read-only by its permissions instead"
-        chmod a-w "$folder"
-        without_root_override
+        skip="cannot mount here"
     fi
+}
+
+# A folder whose entries may not change, while the log itself may be written.
+locked_folder() {
+    chmod a-w .
+    without_root_override
+}
+
+# The log kept beside the data folder, reached through a link.
+linked_log() {
+    mv scores.txt ../kept-scores.txt
+    ln -s ../kept-scores.txt scores.txt
 }
 
 # The data folder on a small file system of its own, filled up: saving finds no room.
@@ -64,6 +76,7 @@ cases=(
   "font missing        | rm Montserrat-Bold.ttf                              | Montserrat-Bold.ttf | appended"
   "font empty          | : >Montserrat-Bold.ttf                              | Montserrat-Bold.ttf | appended"
   "font garbage        | garbage Montserrat-Bold.ttf                         | Montserrat-Bold.ttf | appended"
+  "font a pipe         | rm Montserrat-Bold.ttf && mkfifo Montserrat-Bold.ttf | Montserrat-Bold.ttf | appended"
   "effect missing      | rm good_2.wav                                       | good_2.wav          | appended"
   "effect truncated    | truncate -s 30 good_1.wav                           | good_1.wav          | appended"
   "effect cut short    | truncate -s 2000 good_5.wav                         | -                   | appended"
@@ -73,7 +86,11 @@ cases=(
   "music is a file     | rm -r music && garbage music                        | music               | appended"
   "scores a folder     | rm -f scores.txt && mkdir scores.txt                | scores.txt          | folder"
   "scores unreadable   | chmod 000 scores.txt && without_root_override       | scores.txt          | intact"
-  "read-only folder    | read_only_folder                                    | scores.txt          | intact"
+  "scores a pipe       | rm scores.txt && mkfifo scores.txt                  | scores.txt          | pipe"
+  "scores a link       | linked_log                                          | -                   | linked"
+  "scores write-only   | chmod 200 scores.txt && without_root_override       | -                   | appended"
+  "locked folder       | locked_folder                                       | -                   | appended"
+  "read-only mount     | read_only_mount                                     | scores.txt          | intact"
   "disk full           | full_disk                                           | scores.txt          | intact"
   "scores 100000 lines | long_log                                            | -                   | appended"
   "scores odd bytes    | odd_bytes_log                                       | -                   | appended"
@@ -107,6 +124,9 @@ for row in "${cases[@]}"; do
     fi
     after="$dir/data/scores.txt"
     case $expect in
+    linked)
+        [ -L "$after" ] || problems+=("scores.txt is no longer a link")
+        ;&
     appended)
         if ! cmp -s <(head -n -1 "$after" | LC_ALL=C sort) <(LC_ALL=C sort "$dir/scores.before"); then
             problems+=("the old lines did not survive")
@@ -116,6 +136,7 @@ for row in "${cases[@]}"; do
         ;;
     intact) cmp -s "$after" "$dir/scores.before" || problems+=("the old log changed") ;;
     folder) [ -d "$after" ] || problems+=("scores.txt is no longer a folder") ;;
+    pipe) [ -p "$after" ] || problems+=("scores.txt is no longer a pipe") ;;
     esac
     for hook in "${cleanup_hooks[@]}"; do eval "$hook" || true; done
     cleanup_hooks=()

@@ -194,15 +194,24 @@ TEST_F(DrawTest, PlayObjectsAreFilledInTheFirstFrameOfPlayAndOutlinedFromTheSeco
     }
 }
 
-TEST(AppDrawWithoutFont, GameRunsAndDrawsNoText) {
+// The three fonts' loads each report the missing file once; the frames that would draw text, on
+// every screen, add nothing to the log.
+TEST(AppDrawWithoutFont, GameRunsDrawsNoTextAndReportsEachFontOnce) {
     GameFixture game;  // no font in the data folder
+    game.data.write("scores.txt", "5 a\n");
     game.driver.setup();
-    game.driver.step();
+    game.driver.steps(30);
     game.driver.press(' ');
-    game.driver.step();
+    game.driver.steps(30);
     game.driver.press(OF_KEY_ESC);
-    game.driver.step();
+    game.driver.steps(30);
     EXPECT_TRUE(drawnTexts(*game.backends().renderer).empty());
     EXPECT_TRUE(game.driver.loop.isRunning());
-    EXPECT_FALSE(game.backends().log.empty()) << "the toolkit logs the missing font";
+    const auto& log = game.backends().log;
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) { return line.find("ofTrueTypeFont") == 0; }),
+              3);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) { return line.find("Montserrat-Bold.ttf") != std::string::npos; }),
+              3);
 }

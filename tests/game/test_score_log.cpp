@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -15,6 +16,7 @@
 #include <regex>
 
 #include "app_fixture.h"
+#include "ofPlayerPermissions.h"
 
 namespace {
 
@@ -178,6 +180,31 @@ TEST(ScoreLog, KeysReadTheFirstFieldLikeAnIntStreamRead) {
     EXPECT_EQ(sorted[11], "-2147483648 smallest");
 }
 
+// The list stays sorted from one paused frame to the next; it changes only when it is read and
+// when an entry is added, and the next table sorts it again.
+TEST(ScoreLog, TheTableSortsAgainAfterTheListChanged) {
+    GameFixture game;
+    game.data.write("scores.txt", "1 a\n5 b\n3 c\n");
+    game.driver.setup();
+    pauseInPlay(game);
+    game.driver.step();
+    ofApp& app = game.app();
+    EXPECT_EQ(app.scores, (std::vector<std::string>{"5 b", "3 c", "1 a"}));
+    game.driver.steps(3);
+    EXPECT_EQ(app.scores, (std::vector<std::string>{"5 b", "3 c", "1 a"})) << "left as it was";
+
+    game.data.write("scores.txt", "4 d\n9 e\n");
+    app.loadScores();
+    game.driver.step();
+    EXPECT_EQ(app.scores, (std::vector<std::string>{"9 e", "5 b", "4 d", "3 c", "1 a"})) << "after a read";
+
+    app.score = 7;
+    app.saveScores();
+    game.driver.step();
+    ASSERT_EQ(app.scores.size(), 6u);
+    EXPECT_EQ(app.scores[1].substr(0, 2), "7 ") << "after an entry was added";
+}
+
 TEST(ScoreLog, RowsAreCentredOneUnderAnotherFrom40Down) {
     for (int width : {1024, 1023}) {
         SCOPED_TRACE(width);
@@ -268,12 +295,133 @@ TEST(ScoreLog, FirstQuitCreatesAMissingDataFolder) {
     EXPECT_FALSE(std::getline(in, line)) << "exactly one line";
 }
 
-// Ways to make the rewrite fail after the old log was read.
-enum class Failure { ReadOnlyFolder, FileSizeLimit };
+namespace fs = std::filesystem;
 
-// Sets or clears a folder's immutable flag: the way to make a folder read-only even for root.
-bool setImmutable(const std::string& folder, bool on) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+// Everything under a folder, as paths relative to it, sorted.
+std::vector<std::string> filesUnder(const fs::path& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        files.push_back(entry.path().lexically_relative(folder).string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+struct stat statusOf(const fs::path& file) {
+    struct stat st{};
+    ::stat(file.c_str(), &st);
+    return st;
+}
+
+// Each way a save could lose entries, played as a player meets it: the game set up and quit from
+// the start screen (Escape twice) in a child process that obeys permissions, as root's override
+// dropped or as another user. The old log ends one line with a carriage return, so that a rewrite
+// (which drops it) and an append (which keeps the old bytes) differ.
+TEST(ScoreLog, NoSaveLosesAnEntry) {
+    const std::string old = "12 14:03:15 Mon Dec 14 2026\r\n7 09:00:01 Tue Dec 15 2026\n";
+    const std::string rewritten = "12 14:03:15 Mon Dec 14 2026\n7 09:00:01 Tue Dec 15 2026\n";
+    const bool root = ::geteuid() == 0;
+    enum Player { Owner, Nobody };
+    struct Case {
+        const char* name;
+        void (*arrange)(const fs::path& data);
+        const char* log;                  // where the log's bytes are, in the data folder
+        bool appended;                    // the old bytes kept as they were, the new entry after them
+        bool sameFile;                    // written in place: the same inode as before
+        Player player;
+        bool needsRoot;                   // to give files to other users
+        std::vector<std::string> files;   // everything under the data folder afterwards
+    };
+    const Case cases[] = {
+        {"scores.txt is a link: the file it leads to is replaced beside it and the link stays",
+         [](const fs::path& data) {
+             fs::create_directories(data / "elsewhere");
+             fs::rename(data / "scores.txt", data / "elsewhere" / "real.txt");
+             fs::create_symlink("elsewhere/real.txt", data / "scores.txt");
+         },
+         "elsewhere/real.txt", false, false, Owner, false, {"elsewhere", "elsewhere/real.txt", "scores.txt"}},
+        {"the folder is locked but the log may be written: it is rewritten in place",
+         [](const fs::path& data) { fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec); },
+         "scores.txt", false, true, Owner, false, {"scores.txt"}},
+        {"the log may be written but not read: the new entry is added to its end",
+         [](const fs::path& data) { fs::permissions(data / "scores.txt", fs::perms::owner_write); },
+         "scores.txt", true, true, Owner, false, {"scores.txt"}},
+        {"a killed save left its temporary: the next save takes it over",
+         [](const fs::path& data) { std::ofstream(data / ".scores.txt.saving") << "12 14:03:15 Mon"; },
+         "scores.txt", false, false, Owner, false, {"scores.txt"}},
+        {"another account's save was killed: its temporary is removed",
+         [](const fs::path& data) {
+             std::ofstream(data / ".scores.txt.saving") << "12 14:03:15 Mon";
+             ::chown((data / ".scores.txt.saving").c_str(), ofNobody - 1, ofNobody - 1);
+             fs::permissions(data / ".scores.txt.saving", fs::perms::owner_read | fs::perms::owner_write);
+         },
+         "scores.txt", false, false, Owner, true, {"scores.txt"}},
+        {"the log has a second name: both keep naming it",
+         [](const fs::path& data) { fs::create_hard_link(data / "scores.txt", data / "backup.txt"); },
+         "scores.txt", false, true, Owner, false, {"backup.txt", "scores.txt"}},
+        {"the log belongs to another account in a shared folder: it keeps its owner and group",
+         [](const fs::path& data) {
+             ::chown((data / "scores.txt").c_str(), ofNobody - 1, ofNobody - 1);
+             fs::permissions(data / "scores.txt", fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                                      ~fs::perms::others_exec);
+             fs::permissions(data, fs::perms::all);
+         },
+         "scores.txt", false, true, Nobody, true, {"scores.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !root) {
+            std::cout << "skipped without root: " << c.name << "\n";
+            continue;
+        }
+        GameFixture game;
+        const fs::path data = game.data.path();
+        game.data.write("scores.txt", old);
+        c.arrange(data);
+        const bool link = fs::is_symlink(data / "scores.txt");
+        const struct stat before = statusOf(data / c.log);
+        EXPECT_EXIT(
+            {
+                if (c.player == Nobody) ofBecomeUser(ofNobody, ofNobody);
+                ofDropPermissionOverride();
+                game.driver.setup();
+                game.driver.press(OF_KEY_ESC);
+                game.driver.press(OF_KEY_ESC);
+                const auto& log = game.backends().log;
+                std::exit(int(std::count_if(log.begin(), log.end(), [](const std::string& line) {
+                    return line.find("scores.txt") != std::string::npos;
+                })));
+            },
+            ::testing::ExitedWithCode(0), "")
+            << "the save logged an error";
+        fs::permissions(data, fs::perms::owner_all, fs::perm_options::add);
+        fs::permissions(data / c.log, fs::perms::owner_read, fs::perm_options::add);
+
+        const std::string written = game.data.read(c.log);
+        const std::string kept = c.appended ? old : rewritten;
+        EXPECT_EQ(written.substr(0, kept.size()), kept);
+        EXPECT_TRUE(written.size() > kept.size() &&
+                    std::regex_match(written.substr(kept.size(), written.size() - kept.size() - 1), entryPattern) &&
+                    written.back() == '\n')
+            << "the new entry last: " << written;
+        EXPECT_EQ(fs::is_symlink(data / "scores.txt"), link);
+        const struct stat after = statusOf(data / c.log);
+        if (c.sameFile) {
+            EXPECT_EQ(after.st_ino, before.st_ino);
+        }
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_mode | S_IRUSR, before.st_mode | S_IRUSR);
+        EXPECT_EQ(filesUnder(data), c.files) << "nothing left beside the log";
+    }
+}
+
+// Ways to make the rewrite fail after the old log was read.
+enum class Failure { ReadOnlyFolderAndLog, FileSizeLimit };
+
+// Sets or clears a file's or folder's immutable flag: the way to make it read-only even for root.
+bool setImmutable(const std::string& path, bool on) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
     if (fd < 0) return false;
     int flags = 0;
     bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
@@ -292,13 +440,17 @@ protected:
     // Returns false when writes into the folder cannot be made to fail this way here.
     bool breakWrites(const std::string& folder) {
         folder_ = folder;
-        if (GetParam() == Failure::ReadOnlyFolder) {
+        if (GetParam() == Failure::ReadOnlyFolderAndLog) {
+            // A folder that may not be written alone would not do: the log would be rewritten in place.
+            const std::string log = folder + "/scores.txt";
+            std::filesystem::permissions(log, std::filesystem::perms::owner_read);
             std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
                                                      std::filesystem::perms::owner_exec);
-            // Root writes into read-only folders; an immutable one stops it too.
-            immutable_ = geteuid() == 0 && setImmutable(folder, true);
+            // Root writes into read-only files and folders; immutable ones stop it too.
+            immutable_ = geteuid() == 0;
+            if (immutable_ && !(setImmutable(log, true) && setImmutable(folder, true))) return false;
             const std::string probe = folder + "/probe";
-            if (!std::ofstream(probe)) return true;
+            if (!std::ofstream(probe) && !std::ofstream(log, std::ios::app)) return true;
             std::filesystem::remove(probe);
             return false;
         }
@@ -313,7 +465,10 @@ protected:
 
     void restoreWrites() {
         if (limited_) setrlimit(RLIMIT_FSIZE, &oldLimit_);
-        if (immutable_) setImmutable(folder_, false);
+        if (immutable_) {
+            setImmutable(folder_, false);
+            setImmutable(folder_ + "/scores.txt", false);
+        }
         limited_ = immutable_ = false;
     }
 
@@ -347,7 +502,7 @@ TEST_P(ScoreLogSaveFailure, KeepsTheOldLogAndStillEndsWithStatusZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ScoreLogSaveFailure,
-                         ::testing::Values(Failure::ReadOnlyFolder, Failure::FileSizeLimit),
+                         ::testing::Values(Failure::ReadOnlyFolderAndLog, Failure::FileSizeLimit),
                          [](const auto& info) {
-                             return info.param == Failure::ReadOnlyFolder ? "ReadOnlyFolder" : "FileSizeLimit";
+                             return info.param == Failure::ReadOnlyFolderAndLog ? "ReadOnlyFolderAndLog" : "FileSizeLimit";
                          });

@@ -1,13 +1,17 @@
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "ofAppDriver.h"
+#include "ofPlayerPermissions.h"
 #include "ofTempDataFolder.h"
 
 namespace fs = std::filesystem;
@@ -54,15 +58,6 @@ TEST_F(FilesTest, RelativePathsAreInTheDataFolderAbsoluteOnesUnchanged) {
     EXPECT_EQ(ofToDataPath("/etc/hostname"), "/etc/hostname");
 }
 
-TEST_F(FilesTest, ReadingAnythingButARegularFileGivesAnEmptyBuffer) {
-    fs::create_directories(root / "folder.txt");
-    EXPECT_EQ(ofBufferFromFile("missing.txt").size(), 0u);
-    EXPECT_EQ(ofBufferFromFile("folder.txt").size(), 0u);
-    write("bytes.bin", std::string("\r\n\0\xff", 4));
-    EXPECT_EQ(read("bytes.bin"), std::string("\r\n\0\xff", 4));
-    EXPECT_TRUE(backends.log.empty());
-}
-
 TEST_F(FilesTest, WritingReplacesTheFileAndCreatesItsFolder) {
     write("scores.txt", "old contents that are longer\n");
     ASSERT_TRUE(ofBufferToFile("scores.txt", ofBuffer("new\n")));
@@ -75,44 +70,86 @@ TEST_F(FilesTest, WritingReplacesTheFileAndCreatesItsFolder) {
     EXPECT_EQ(entries, 1);
 }
 
-TEST_F(FilesTest, AFailedWriteKeepsTheOldFileAndNamesIt) {
-    if (::geteuid() == 0) {
-        // root ignores permissions; a folder in the file's place fails the rename instead.
-        fs::create_directories(root / "scores.txt" / "inside");
-        EXPECT_FALSE(ofBufferToFile("scores.txt", ofBuffer("new\n")));
-        EXPECT_TRUE(fs::is_directory(root / "scores.txt" / "inside"));
-    } else {
-        write("scores.txt", "old\n");
-        fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_FALSE(ofBufferToFile("scores.txt", ofBuffer("new\n")));
-        fs::permissions(root, fs::perms::owner_all);
-        EXPECT_EQ(read("scores.txt"), "old\n");
+// What a directory holds but for the given name: temporaries a save left behind.
+std::vector<std::string> othersIn(const fs::path& folder, const std::string& name) {
+    std::vector<std::string> others;
+    for (auto& e : fs::directory_iterator(folder))
+        if (e.path().filename() != name) others.push_back(e.path().filename().string());
+    return others;
+}
+
+TEST_F(FilesTest, ReadingRefusesAnythingButARegularFileWithoutWaitingOnIt) {
+    const std::string binary("\r\n\0\xff", 4);
+    write("bytes.bin", binary);
+    fs::create_symlink("bytes.bin", root / "link.bin");
+    fs::create_symlink("/dev/zero", root / "endless.bin");
+    fs::create_directories(root / "folder.bin");
+    ASSERT_EQ(::mkfifo((root / "pipe.bin").c_str(), 0644), 0);
+    // A pipe with a writer that never writes: reading it would wait for ever.
+    ASSERT_EQ(::mkfifo((root / "busy.bin").c_str(), 0644), 0);
+    const int reader = ::open((root / "busy.bin").c_str(), O_RDONLY | O_NONBLOCK);
+    const int writer = ::open((root / "busy.bin").c_str(), O_WRONLY | O_NONBLOCK);
+    struct Case { const char* name; std::optional<std::string> bytes; const char* error; };
+    const Case cases[] = {
+        {"bytes.bin", binary, "every byte as it is"},
+        {"link.bin", binary, "a link is followed"},
+        {"missing.bin", std::nullopt, "No such file or directory"},
+        {"folder.bin", std::nullopt, "it is not a regular file"},
+        {"pipe.bin", std::nullopt, "it is not a regular file"},
+        {"busy.bin", std::nullopt, "it is not a regular file"},
+        {"endless.bin", std::nullopt, "it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = "stale", error;
+        EXPECT_EQ(ofReadFile(c.name, bytes, error), c.bytes.has_value());
+        EXPECT_EQ(bytes, c.bytes.value_or(""));
+        if (!c.bytes) {
+            EXPECT_EQ(error, c.error);
+        }
+        EXPECT_EQ(ofBufferFromFile(c.name).getText(), c.bytes.value_or(""));
     }
-    ASSERT_EQ(backends.log.size(), 1u);
-    EXPECT_NE(backends.log[0].find("scores.txt"), std::string::npos);
-    for (auto& e : fs::directory_iterator(root))
-        EXPECT_EQ(e.path().filename().string().rfind(".scores.txt", 0), std::string::npos) << "temporary left";
+    EXPECT_TRUE(backends.log.empty());
+    ::close(writer);
+    ::close(reader);
 }
 
-namespace {
-
-// Root passes every permission test; the child of a death test drops that override to meet the
-// permissions a player meets.
-void dropRootPermissionOverride() {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2]{};
-    ::syscall(SYS_capget, &header, data);
-    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) data[cap / 32].effective &= ~(1u << (cap % 32));
-    ::syscall(SYS_capset, &header, data);
+TEST_F(FilesTest, SavingRefusesAnythingButARegularFileAndKeepsIt) {
+    struct Case {
+        const char* why;
+        void (*make)(const fs::path&);
+        bool withReader;
+        bool (*stillThere)(const fs::path&);
+    };
+    const auto isFolder = [](const fs::path& p) { return fs::is_directory(p / "inside"); };
+    const auto isPipe = [](const fs::path& p) { return fs::is_fifo(fs::symlink_status(p)); };
+    const auto makePipe = [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0666), 0); };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }, false, isFolder},
+        {"a pipe nobody reads", makePipe, false, isPipe},
+        {"a pipe with a reader: replacing it would take the reader's data away", makePipe, true, isPipe},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const fs::path file = root / "scores.txt";
+        fs::remove_all(file);
+        c.make(file);
+        const int reader = c.withReader ? ::open(file.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        backends.log.clear();
+        EXPECT_FALSE(ofBufferToFile("scores.txt", ofBuffer("new\n")));
+        if (reader >= 0) ::close(reader);
+        EXPECT_TRUE(c.stillThere(file));
+        ASSERT_EQ(backends.log.size(), 1u);
+        EXPECT_NE(backends.log[0].find("scores.txt"), std::string::npos);
+        EXPECT_TRUE(othersIn(root, "scores.txt").empty()) << "temporary left";
+    }
 }
-
-}  // namespace
 
 TEST_F(FilesTest, AFileThatMayNotBeWrittenIsKeptThoughItsFolderMayBe) {
     struct Case { fs::perms mode; const char* why; };
     const Case cases[] = {
         {fs::perms::owner_read, "read-only"},
-        {fs::perms::none, "unreadable, so its lines never loaded: replacing it would lose them"},
+        {fs::perms::none, "neither readable nor writable: replacing it would lose lines that never loaded"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -120,7 +157,7 @@ TEST_F(FilesTest, AFileThatMayNotBeWrittenIsKeptThoughItsFolderMayBe) {
         fs::permissions(root / "scores.txt", c.mode);
         EXPECT_EXIT(
             {
-                dropRootPermissionOverride();
+                ofDropPermissionOverride();
                 const bool saved = ofBufferToFile("scores.txt", ofBuffer("new\n"));
                 const bool named = backends.log.size() == 1 && backends.log[0].find("scores.txt") != std::string::npos;
                 std::exit(!saved && named ? 0 : 1);
@@ -155,4 +192,37 @@ TEST_F(FilesTest, AMissingFolderListsNothingAndLogsOneLine) {
     dir.allowExt("mp3");
     EXPECT_EQ(dir.listDir(), 0u);
     EXPECT_EQ(backends.log.size(), 1u);
+}
+
+namespace {
+
+// Makes the folder listing's reads fail part-way: from the given call on, readdir reports an I/O
+// error. Defined here, it stands in for the C library's readdir in this program.
+int readdirCallsBeforeFailing = -1;
+
+}  // namespace
+
+extern "C" dirent* readdir(DIR* dir) {
+    using Readdir = dirent* (*)(DIR*);
+    static const auto next = reinterpret_cast<Readdir>(::dlsym(RTLD_NEXT, "readdir"));
+    if (readdirCallsBeforeFailing == 0) {
+        errno = EIO;
+        return nullptr;
+    }
+    if (readdirCallsBeforeFailing > 0) --readdirCallsBeforeFailing;
+    return next(dir);
+}
+
+TEST_F(FilesTest, AListingThatFailsPartWayKeepsWhatItFoundLogsOneLineAndNeverThrows) {
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3", "d.mp3"}) write(std::string("music/") + name, "");
+    ofDirectory dir("music");
+    dir.allowExt("mp3");
+    readdirCallsBeforeFailing = 4;  // ".", "..", and two of the files, in any order
+    std::size_t listed = 0;
+    EXPECT_NO_THROW(listed = dir.listDir());
+    readdirCallsBeforeFailing = -1;
+    EXPECT_LE(listed, 2u);
+    EXPECT_EQ(dir.size(), listed);
+    ASSERT_EQ(backends.log.size(), 1u);
+    EXPECT_NE(backends.log[0].find("music"), std::string::npos) << backends.log[0];
 }

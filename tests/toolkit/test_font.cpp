@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <iterator>
 
 #include "ofAppDriver.h"
 
@@ -167,6 +169,32 @@ TEST_F(Font, LayoutPlacesGlyphQuadsInTheAtlas) {
     EXPECT_GT(quads[1].x0, quads[0].x1);
 }
 
+// A text far wider than the window, drawn centred as the score table does: only the glyphs that
+// reach into the window get quads, each where the whole layout puts it; measuring still counts all.
+TEST_F(Font, GlyphsOutsideTheVisibleAreaAreMeasuredButNotBuilt) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "12:34:56 Mon Dec 14 \xc3\xa9t\xff ";
+    const float width = small.getStringBoundingBox(text, 0, 0).width;
+    const float x = 512 - width / 2;
+    const ofRectangle window(0, 0, 1024, 768);
+    const std::vector<ofGlyphQuad> all = small.layout(text, x, 40);
+    const auto inWindow = [&](const ofGlyphQuad& q) { return q.x1 > 0 && q.x0 < 1024 && q.y1 > 0 && q.y0 < 768; };
+    std::vector<ofGlyphQuad> expected;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(expected), inWindow);
+    ASSERT_GT(expected.size(), 20u);
+    ASSERT_LT(expected.size(), all.size() / 10);
+
+    const std::vector<ofGlyphQuad> built = small.layout(text, x, 40, window);
+    ASSERT_EQ(built.size(), expected.size());
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        EXPECT_FLOAT_EQ(built[i].x0, expected[i].x0);
+        EXPECT_FLOAT_EQ(built[i].y0, expected[i].y0);
+        EXPECT_FLOAT_EQ(built[i].u0, expected[i].u0);
+    }
+    EXPECT_TRUE(small.layout(text, x, -100, window).empty()) << "a line above the window builds nothing";
+    EXPECT_EQ(small.getStringBoundingBox(text, 0, 0).width, width);
+}
+
 TEST_F(Font, DrawStringSendsTheTextWithTheDrawingState) {
     ofSetColor(10, 20, 30, 40);
     ofNoFill();
@@ -181,13 +209,15 @@ TEST_F(Font, DrawStringSendsTheTextWithTheDrawingState) {
     EXPECT_EQ(commands[0].state.style.color, ofColor(10, 20, 30, 40));
 }
 
-TEST_F(Font, EmptyFontDrawsNothingAndLogsEachTime) {
+// A font that did not load was reported when it failed; drawing with it, every frame, adds nothing.
+TEST_F(Font, EmptyFontDrawsNothingAndLogsNothing) {
     ofTrueTypeFont empty;
+    EXPECT_FALSE(empty.load("missing.ttf", 12));
+    backends.log.clear();
     empty.drawString("tolvane", 0, 0);
     empty.drawString("tolvane", 0, 0);
     EXPECT_TRUE(backends.renderer->commands.empty());
-    EXPECT_EQ(backends.log.size(), 2u);
-    EXPECT_TRUE(logged("ofTrueTypeFont"));
+    EXPECT_TRUE(backends.log.empty());
     const ofRectangle box = empty.getStringBoundingBox("tolvane", 5, 6);
     EXPECT_EQ(box.width, 0);
     EXPECT_EQ(box.height, 0);
@@ -222,6 +252,23 @@ TEST_F(Font, FailedLoadsLogTheFileAndLeaveTheFontEmpty) {
         EXPECT_TRUE(logged(c.logPart)) << backends.log[0];
     }
     fs::remove(garbage);
+}
+
+// Loading opens the file first and refuses what is no regular file, since FreeType would wait for
+// ever on a pipe nobody writes to. Run in a child that an alarm ends if it hangs.
+TEST_F(Font, APipeInTheFontsPlaceIsRefusedWithoutWaiting) {
+    const fs::path pipe = fs::temp_directory_path() / ("tolvane-pipe-" + std::to_string(::getpid()) + ".ttf");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    EXPECT_EXIT(
+        {
+            ::alarm(10);
+            backends.log.clear();
+            ofTrueTypeFont font;
+            const bool loaded = font.load(pipe.string(), 12);
+            std::exit(!loaded && backends.log.size() == 1 && logged(pipe.filename().string()) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    fs::remove(pipe);
 }
 
 TEST_F(Font, RendererCacheStaysCoherentThroughLoadsMovesAndDestruction) {
