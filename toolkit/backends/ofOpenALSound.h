@@ -1,5 +1,6 @@
 #pragma once
-// The real sound backend: OpenAL Soft plays sounds that libsndfile decodes whole into memory.
+// The real sound backend: OpenAL Soft plays sounds that libsndfile decodes whole into memory, on
+// worker threads of the backend's own.
 
 #include <cstddef>
 #include <memory>
@@ -16,8 +17,8 @@ struct ofDecodedSound {
     std::size_t frames() const { return channels > 0 ? samples.size() / channels : 0; }
 };
 
-// Decodes a whole file (WAV, MP3, anything libsndfile reads). False, with one error line naming
-// the file, when it cannot be opened or holds no sound.
+// Decodes a whole file (WAV, MP3, anything libsndfile reads) on the calling thread. False, with one
+// error line naming the file, when it is not a regular file, cannot be opened or holds no sound.
 bool ofDecodeSoundFile(const std::string& path, ofDecodedSound& sound);
 
 // Opens the process's audio device, or shares the one a backend still alive holds; the device
