@@ -13,9 +13,9 @@ class ofSoundBackend {
 public:
     using SoundId = unsigned;
     virtual ~ofSoundBackend() = default;
-    // Opens a file and starts decoding it whole into memory; 0 (and one log line naming the file)
-    // when it cannot be opened as a sound. The decoding may go on after the call: a sound's play
-    // waits for its own, waitForLoads for every one.
+    // Starts decoding a file whole into memory; 0 (and one log line naming the file) when the path
+    // names no regular file. The decoding may go on after the call: a sound's play waits for its
+    // own, waitForLoads for every one.
     virtual SoundId load(const std::string& path) = 0;
     // Waits until every sound loaded so far is decoded. One that turned out not to decode is
     // reported then (one log line naming the file), and stays unloaded.
@@ -46,7 +46,8 @@ public:
 
     // Loads a file whole (relative names are in the data folder). The game always passes
     // stream = false; streaming is not supported, the file is always loaded whole.
-    // False, after one log line naming the file, when it cannot be opened as a sound.
+    // False, after one log line naming the file, when it names no regular file; a file that turns
+    // out to be no sound is reported when it is waited for, and stays unloaded.
     bool load(const std::string& fileName, bool stream = false);
     // True once the file is decoded whole and can play (waits for its decoding).
     bool isLoaded() const;

@@ -318,6 +318,28 @@ TEST_F(OpenALSoundTest, FilesThatCannotBeLoadedGiveNoSoundAndOneErrorNamingThem)
     });
 }
 
+// Files decoding side by side fail side by side: each is reported once, under its own name.
+TEST_F(OpenALSoundTest, BadFilesLoadedTogetherAreEachReportedOnce) {
+    const fs::path folder = root / "many-bad";
+    fs::create_directories(folder);
+    std::vector<std::string> paths;
+    for (int i = 0; i < 16; ++i) {
+        paths.push_back((folder / ("garbage-" + std::to_string(i) + ".mp3")).string());
+        std::ofstream(paths.back()) << std::string(1000 + i, char('a' + i % 26));
+    }
+    withDevice([&](ofSoundBackend& backend) {
+        for (const std::string& path : paths) backend.load(path);
+        backend.waitForLoads();
+    });
+    ASSERT_EQ(log.size(), paths.size());
+    for (const std::string& path : paths) {
+        const auto naming = std::count_if(log.begin(), log.end(), [&](const Line& line) {
+            return line.text.find("\"" + path + "\"") != std::string::npos;
+        });
+        EXPECT_EQ(naming, 1) << path;
+    }
+}
+
 TEST_F(OpenALSoundTest, ALinkToASoundLoadsTheSound) {
     const fs::path link = root / "link.wav";
     fs::create_symlink(kPickUp, link);

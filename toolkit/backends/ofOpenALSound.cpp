@@ -25,12 +25,12 @@
 #include <cerrno>
 #include <cmath>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
 #include <future>
 #include <limits>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "ofLog.h"
@@ -41,15 +41,23 @@ const char* const kModule = "ofSoundPlayer";
 
 using SoundFile = std::unique_ptr<SNDFILE, int (*)(SNDFILE*)>;
 
+// Why a path names no sound file, found without opening it: empty for a regular file once links
+// are followed.
+std::string notAFile(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::generic_category().message(errno);
+    return S_ISREG(status.st_mode) ? "" : "not a regular file";
+}
+
 // Opens a sound file only when it is a regular file once links are followed. Anything else is
 // refused, with the reason in `error`: a FIFO would hold open() until some writer came (the
 // descriptor is opened non-blocking, checked, then made blocking again for the decoder), a folder
-// or a device is no sound.
+// or a device is no sound. Safe on any thread.
 SoundFile openSoundFile(const std::string& path, SF_INFO& info, std::string& error) {
     SoundFile none(nullptr, sf_close);
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        error = std::strerror(errno);
+        error = std::generic_category().message(errno);
         return none;
     }
     struct stat status {};
@@ -59,6 +67,9 @@ SoundFile openSoundFile(const std::string& path, SF_INFO& info, std::string& err
         return none;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // libsndfile keeps the reason an open failed in one global for the whole process.
+    static std::mutex openingLock;
+    std::lock_guard<std::mutex> lock(openingLock);
     info = SF_INFO{};
     SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);  // closes the descriptor, also on failure
     if (!file) error = sf_strerror(nullptr);
@@ -114,9 +125,15 @@ struct Decoded {
 // Decodes a whole file and uploads it, on a worker. OpenAL Soft's calls are safe from any thread;
 // its error state is the context's, shared with every other thread, so failures are told by their
 // outcome (no buffer, or an empty one) instead of by alGetError.
-Decoded decodeAndUpload(SNDFILE* file, const SF_INFO& info) {
+Decoded decodeAndUpload(const std::string& path) {
+    SF_INFO info;
+    std::string error;
+    SoundFile file = openSoundFile(path, info, error);
+    if (!file) return {0, error};
+    if (info.channels > 2) return {0, std::to_string(info.channels) + " channels, only mono and stereo are played"};
     ofDecodedSound sound;
-    readAllFrames(file, info, sound);
+    readAllFrames(file.get(), info, sound);
+    file.reset();
     if (sound.samples.empty()) return {0, "the file holds no sound"};
     widenToStereo(sound);
     const char* const refused = "the audio device refused the sound";
@@ -271,22 +288,15 @@ ofOpenALSound::~ofOpenALSound() {
 }
 
 ofSoundBackend::SoundId ofOpenALSound::load(const std::string& path) {
-    SF_INFO info;
-    std::string error;
-    SoundFile file = openSoundFile(path, info, error);
-    if (!file) {
+    // What can be told at once is; the rest (a file that is no sound, or one that fails part-way)
+    // is told when the sound is waited for. The worker opens the file itself: a file open from
+    // each load to the end of its decoding would run out of descriptors with a long playlist.
+    const std::string error = notAFile(path);
+    if (!error.empty()) {
         ofLogError(kModule) << "could not load \"" << path << "\": " << error;
         return 0;
     }
-    if (info.channels > 2) {
-        ofLogError(kModule) << "could not load \"" << path << "\": " << info.channels
-                            << " channels, only mono and stereo are played";
-        return 0;
-    }
-    DecodeWorkers::Task task([this, file = std::move(file), info]() -> Decoded {
-        if (closing_) return {};
-        return decodeAndUpload(file.get(), info);
-    });
+    DecodeWorkers::Task task([this, path]() -> Decoded { return closing_ ? Decoded{} : decodeAndUpload(path); });
     const SoundId id = next_++;
     sounds_[id] = Sound{path, workers_.submit(std::move(task))};
     pending_.push_back(id);
