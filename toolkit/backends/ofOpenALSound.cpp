@@ -17,6 +17,7 @@
 #include <AL/alext.h>
 #include <fcntl.h>
 #include <sndfile.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -76,29 +78,38 @@ SoundFile openSoundFile(const std::string& path, SF_INFO& info, std::string& err
     return SoundFile(file, sf_close);
 }
 
-// Full scale for any file: libsndfile gives float files' samples unscaled to a 16-bit read (and
-// its scaling option normalises to the file's own peak), so samples are read as floats, which
-// every format gives normalised, and rounded here.
+// Full scale for a float file: libsndfile gives its samples unscaled to a 16-bit read (and its
+// scaling option normalises to the file's own peak), so they are read as floats, which it gives
+// normalised, and rounded here.
 short toShort(float sample) {
     // Clamp first, then round to nearest (lrint is a single instruction where round is a call).
     return static_cast<short>(std::lrint(std::clamp(sample * 32767.0f, -32768.0f, 32767.0f)));
 }
 
 // libsndfile's frame count is only an estimate for MP3, so reading runs until the decoder stops;
-// the estimate only sizes the first allocation, capped so a lying header cannot ask for gigabytes.
+// the estimate (and the room for the read that finds the end) only sizes the first allocation,
+// capped so a lying header cannot ask for gigabytes. Every format but float files reads straight
+// into the samples as 16-bit, exactly as stored (MP3 as its float output rounded to full scale),
+// without a pass of our own.
 void readAllFrames(SNDFILE* file, const SF_INFO& info, ofDecodedSound& sound) {
     const sf_count_t chunkFrames = 4096, estimateCap = sf_count_t(1) << 24;
-    const std::size_t channels = std::size_t(info.channels);
-    std::vector<float> chunk(std::size_t(chunkFrames) * channels);
+    const std::size_t channels = std::size_t(info.channels), chunkSamples = std::size_t(chunkFrames) * channels;
+    const int encoding = info.format & SF_FORMAT_SUBMASK;
+    const bool floats = encoding == SF_FORMAT_FLOAT || encoding == SF_FORMAT_DOUBLE;
+    std::vector<float> chunk(floats ? chunkSamples : 0);
     sound.channels = info.channels;
     sound.sampleRate = info.samplerate;
-    sound.samples.reserve(std::size_t(std::clamp(info.frames, chunkFrames, estimateCap)) * channels);
-    sf_count_t got;
-    while ((got = sf_readf_float(file, chunk.data(), chunkFrames)) > 0) {
+    sound.samples.reserve(std::size_t(std::clamp(info.frames, sf_count_t(0), estimateCap) + chunkFrames) * channels);
+    for (;;) {
         const std::size_t at = sound.samples.size();
-        sound.samples.resize(at + std::size_t(got) * channels);
-        std::transform(chunk.begin(), chunk.begin() + got * sf_count_t(channels), sound.samples.begin() + at,
-                       toShort);
+        sound.samples.resize(at + chunkSamples);
+        short* const into = sound.samples.data() + at;
+        const sf_count_t got = floats ? sf_readf_float(file, chunk.data(), chunkFrames)
+                                      : sf_readf_short(file, into, chunkFrames);
+        const std::size_t read = std::size_t(std::max<sf_count_t>(got, 0)) * channels;
+        if (floats) std::transform(chunk.begin(), chunk.begin() + read, into, toShort);
+        sound.samples.resize(at + read);
+        if (read == 0) return;
     }
 }
 
@@ -106,7 +117,7 @@ void readAllFrames(SNDFILE* file, const SF_INFO& info, ofDecodedSound& sound) {
 // does at constant power (about 0.6 per side), so mono sounds would play quieter than asked.
 void widenToStereo(ofDecodedSound& sound) {
     if (sound.channels == 2) return;
-    std::vector<short> stereo;
+    decltype(sound.samples) stereo;
     stereo.reserve(sound.samples.size() * 2);
     for (short s : sound.samples) {
         stereo.push_back(s);
@@ -399,6 +410,25 @@ bool ofOpenALSound::isPlaying(SoundId id) {
 }
 
 }  // namespace
+
+namespace {
+const std::size_t kHugePageBytes = std::size_t(2) << 20;
+}
+
+void* ofAllocateSamples(std::size_t bytes) {
+    if (bytes < kHugePageBytes) return ::operator new(bytes);
+    void* samples = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (samples == MAP_FAILED) throw std::bad_alloc();
+    ::madvise(samples, bytes, MADV_HUGEPAGE);  // a hint: without huge pages it is ordinary memory
+    return samples;
+}
+
+void ofFreeSamples(void* samples, std::size_t bytes) {
+    if (bytes < kHugePageBytes)
+        ::operator delete(samples);
+    else
+        ::munmap(samples, bytes);
+}
 
 bool ofDecodeSoundFile(const std::string& path, ofDecodedSound& sound) {
     SF_INFO info;
