@@ -1,6 +1,7 @@
 #include "ofAppRunner.h"
 
 #include "ofGraphics.h"
+#include "ofSoundPlayer.h"
 #include "ofUtils.h"
 
 namespace {
@@ -40,6 +41,9 @@ void ofMainLoop::setup() {
 
 void ofMainLoop::frame() {
     if (!isRunning()) return;
+    // Sounds decode while setup goes on; each is whole in memory before the frame after its load
+    // (those of setup before the first), and one that did not decode has been reported.
+    ofWaitForSoundLoads();
     ofMarkFrameStart();
     app_->update();
     if (auto* renderer = ofGetCurrentRenderer()) renderer->clear(ofGetBackgroundColor());

@@ -58,8 +58,8 @@ class ofMainLoop {
 public:
     explicit ofMainLoop(std::shared_ptr<ofBaseApp> app);
     ~ofMainLoop();
-    void setup();              // keeps the window's size for the game, then the app's setup, once
-    void frame();              // update, clear, draw, present, then the window's events
+    void setup();              // keeps the window's size for the app, then the app's setup, once
+    void frame();              // sounds' loads waited for, update, clear, draw, present, events
     void keyPressed(int key);  // as the window delivers a press (Escape may end the loop)
     void keyReleased(int key);
     bool isRunning() const;    // false once the window closes or ofExit was called

@@ -19,6 +19,8 @@ public:
         ofLogError("ofSoundPlayer") << "could not load \"" << path << "\": no such file";
         return 0;
     }
+    void waitForLoads() override {}
+    bool isLoaded(SoundId id) override { return id != 0; }
     void unload(SoundId) override {}
     void play(SoundId, float, bool) override {}
     void setVolume(SoundId, float) override {}
@@ -46,6 +48,10 @@ ofSoundBackend& ofGetSoundBackend() {
     return *current();
 }
 
+void ofWaitForSoundLoads() {
+    if (current()) current()->waitForLoads();
+}
+
 // One player: the backend's sound and the settings every play uses. The backend is held so the
 // sound is unloaded from the backend that loaded it, even if another is installed meanwhile.
 struct ofSoundPlayer::Player {
@@ -71,7 +77,7 @@ bool ofSoundPlayer::load(const std::string& fileName, bool /*stream: sounds alwa
     return player_->id != 0;
 }
 
-bool ofSoundPlayer::isLoaded() const { return player_->id != 0; }
+bool ofSoundPlayer::isLoaded() const { return player_->id && player_->backend->isLoaded(player_->id); }
 
 void ofSoundPlayer::play() {
     if (player_->id) player_->backend->play(player_->id, player_->volume, player_->loop);

@@ -1,6 +1,8 @@
 #pragma once
 // Sound players: whole-file sounds with one voice each, stored volume and looping, and an
 // is-playing poll. A player is a handle: copies share one player, the last handle frees it.
+// Loading only starts a file's decoding: the backend decodes side by side, a play waits for its
+// own sound, and the main loop has every sound whole before the frame after its load.
 
 #include <memory>
 #include <string>
@@ -11,8 +13,15 @@ class ofSoundBackend {
 public:
     using SoundId = unsigned;
     virtual ~ofSoundBackend() = default;
-    // Decodes a whole file into memory; 0 (and one log line naming the file) when it cannot.
+    // Starts decoding a file whole into memory; 0 (and one log line naming the file) when the path
+    // names no regular file. The decoding may go on after the call: a sound's play waits for its
+    // own, waitForLoads for every one.
     virtual SoundId load(const std::string& path) = 0;
+    // Waits until every sound loaded so far is decoded. One that turned out not to decode is
+    // reported then (one log line naming the file), and stays unloaded.
+    virtual void waitForLoads() = 0;
+    // True once the sound is decoded whole and can play (waits for its decoding).
+    virtual bool isLoaded(SoundId id) = 0;
     virtual void unload(SoundId id) = 0;
     // Starts the sound from its beginning, cutting off a play of the same sound still sounding.
     virtual void play(SoundId id, float volume, bool loop) = 0;
@@ -26,6 +35,9 @@ public:
 void ofSetSoundBackend(std::shared_ptr<ofSoundBackend> backend);
 // The backend in use; opens the real device on first call when none was installed.
 ofSoundBackend& ofGetSoundBackend();
+// Waits until every sound loaded so far is decoded (the main loop's call before each frame); does
+// nothing while no backend is in use.
+void ofWaitForSoundLoads();
 
 class ofSoundPlayer {
 public:
@@ -34,7 +46,10 @@ public:
 
     // Loads a file whole (relative names are in the data folder). The game always passes
     // stream = false; streaming is not supported, the file is always loaded whole.
+    // False, after one log line naming the file, when it names no regular file; a file that turns
+    // out to be no sound is reported when it is waited for, and stays unloaded.
     bool load(const std::string& fileName, bool stream = false);
+    // True once the file is decoded whole and can play (waits for its decoding).
     bool isLoaded() const;
     void play();
     void setVolume(float volume);

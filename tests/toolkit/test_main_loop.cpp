@@ -110,3 +110,20 @@ TEST(Window, SizesComeFromTheWindowBackend) {
     ofShowCursor();
     EXPECT_TRUE(backends.window->cursorVisible);
 }
+
+// Sounds may still be decoding when setup returns: the loop has every one whole before the frame.
+TEST(MainLoop, EverySoundLoadedInSetupIsWholeBeforeTheFirstFrame) {
+    struct LoadsInSetup : ofBaseApp {
+        void setup() override { effect.load("effect.wav"); }
+        void update() override { pendingAtUpdate.push_back(sound->pendingLoads); }
+        ofSoundPlayer effect;
+        std::shared_ptr<ofRecordingSound> sound;
+        std::vector<int> pendingAtUpdate;
+    };
+    ofAppDriver<LoadsInSetup> driver;
+    driver.app().sound = driver.backends.sound;
+    driver.setup();
+    EXPECT_EQ(driver.backends.sound->pendingLoads, 1);
+    driver.steps(2);
+    EXPECT_EQ(driver.app().pendingAtUpdate, (std::vector<int>{0, 0}));
+}

@@ -3,16 +3,22 @@
 // driver writes the file's header sizes on close). OpenAL Soft reads its configuration once per
 // process, at first use, so these tests build into a program of their own.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "SoundEffects.h"
@@ -67,6 +73,22 @@ bool waitUntilEnded(ofSoundBackend& backend, ofSoundBackend::SoundId id, double 
 }
 
 void sleepSeconds(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+// Writes a mono 16-bit WAV at 44.1 kHz: a 1 kHz tone of `frames` frames at half scale.
+void writeTone(const std::string& path, std::uint32_t frames) {
+    std::ofstream out(path, std::ios::binary);
+    auto put = [&out](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.put(char(value >> (8 * i)));
+    };
+    out << "RIFF";
+    put(36 + 2 * frames, 4);
+    out << "WAVEfmt ";
+    put(16, 4), put(1, 2), put(1, 2), put(44100, 4), put(2 * 44100, 4), put(2, 2), put(16, 2);
+    out << "data";
+    put(2 * frames, 4);
+    for (std::uint32_t i = 0; i < frames; ++i)
+        put(std::uint16_t(std::lrint(16000 * std::sin(2 * M_PI * 1000 * i / 44100.0))), 2);
+}
 
 class OpenALSoundTest : public ::testing::Test {
 protected:
@@ -206,34 +228,200 @@ TEST_F(OpenALSoundTest, UnknownAndUnloadedSoundsAreSilentAndNeverPlaying) {
         const auto id = backend.load(kPickUp);
         backend.play(id, 1.0f, true);
         backend.unload(id);
-        for (ofSoundBackend::SoundId unknown : {ofSoundBackend::SoundId(0), id, id + 100}) {
+        const auto decoding = backend.load(kData + "/music/drift.mp3");
+        backend.unload(decoding);  // most likely before its decoding has ended
+        for (ofSoundBackend::SoundId unknown : {ofSoundBackend::SoundId(0), id, decoding, decoding + 100}) {
             backend.play(unknown, 1.0f, false);
             backend.setVolume(unknown, 1.0f);
             backend.setLoop(unknown, true);
             EXPECT_FALSE(backend.isPlaying(unknown));
+            EXPECT_FALSE(backend.isLoaded(unknown));
             backend.unload(unknown);
+        }
+        backend.waitForLoads();
+    });
+}
+
+// Opens the write end of a FIFO when a reader has waited on its read end for `seconds`: a reader
+// blocked in open() then comes free (and reads an empty file), so a test fails instead of hanging.
+class FifoWatchdog {
+public:
+    FifoWatchdog(const fs::path& fifo, double seconds)
+        : thread_([this, fifo, seconds] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (done_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return finished_; })) return;
+              fired = true;
+              const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+              if (fd >= 0) ::close(fd);
+          }) {}
+    ~FifoWatchdog() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_one();
+        thread_.join();
+    }
+    std::atomic<bool> fired{false};
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread thread_;
+};
+
+struct BadFileCase {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
+
+// Every file that is no sound: no load, or a sound that never plays nor counts as loaded, and one
+// error line naming it, from the load or from the wait for the loads. None may block: a FIFO in
+// place of a sound would hold open() until a writer came.
+TEST_F(OpenALSoundTest, FilesThatCannotBeLoadedGiveNoSoundAndOneErrorNamingThem) {
+    const fs::path folder = root / "bad";
+    fs::create_directories(folder);
+    // A well-formed WAV header with no sample after it.
+    const char header[] = "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xac\0\0\x88\x58\x01\0\x02\0\x10\0data\0\0\0\0";
+    const BadFileCase cases[] = {
+        {"missing.wav", [](const fs::path&) {}},
+        {"text.wav", [](const fs::path& path) { std::ofstream(path) << "not a sound at all"; }},
+        {"empty.wav", [&](const fs::path& path) { std::ofstream(path, std::ios::binary).write(header, sizeof header - 1); }},
+        {"fifo.wav", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"link-to-fifo.mp3",
+         [&](const fs::path& path) {
+             ASSERT_EQ(::mkfifo((folder / "target-fifo").c_str(), 0600), 0);
+             fs::create_symlink(folder / "target-fifo", path);
+         }},
+        {"folder.wav", [](const fs::path& path) { fs::create_directories(path); }},
+    };
+    withDevice([&](ofSoundBackend& backend) {
+        for (const BadFileCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            const fs::path path = folder / c.name;
+            c.make(path);
+            log.clear();
+            ofSoundBackend::SoundId id;
+            {
+                FifoWatchdog watchdog(fs::is_symlink(path) ? fs::read_symlink(path) : path, 2.0);
+                id = backend.load(path.string());
+                backend.waitForLoads();
+                EXPECT_FALSE(watchdog.fired) << "opening it blocked";
+            }
+            EXPECT_FALSE(backend.isLoaded(id));
+            backend.play(id, 1.0f, false);
+            EXPECT_FALSE(backend.isPlaying(id));
+            ASSERT_EQ(log.size(), 1u);
+            EXPECT_EQ(log[0].level, OF_LOG_ERROR);
+            EXPECT_EQ(log[0].text.rfind("ofSoundPlayer: ", 0), 0u) << log[0].text;
+            EXPECT_NE(log[0].text.find(path.string()), std::string::npos) << log[0].text;
         }
     });
 }
 
-TEST_F(OpenALSoundTest, FilesThatCannotBeLoadedGiveNoSoundAndOneErrorNamingThem) {
-    const fs::path folder = root / "bad";
+// Files decoding side by side fail side by side: each is reported once, under its own name.
+TEST_F(OpenALSoundTest, BadFilesLoadedTogetherAreEachReportedOnce) {
+    const fs::path folder = root / "many-bad";
     fs::create_directories(folder);
-    std::ofstream(folder / "text.wav") << "not a sound at all";
-    // A well-formed WAV header with no sample after it.
-    const char header[] = "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xac\0\0\x88\x58\x01\0\x02\0\x10\0data\0\0\0\0";
-    std::ofstream(folder / "empty.wav", std::ios::binary).write(header, sizeof header - 1);
+    std::vector<std::string> paths;
+    for (int i = 0; i < 16; ++i) {
+        paths.push_back((folder / ("garbage-" + std::to_string(i) + ".mp3")).string());
+        std::ofstream(paths.back()) << std::string(1000 + i, char('a' + i % 26));
+    }
     withDevice([&](ofSoundBackend& backend) {
-        for (const std::string name : {"missing.wav", "text.wav", "empty.wav"}) {
-            SCOPED_TRACE(name);
-            log.clear();
-            const std::string path = (folder / name).string();
-            EXPECT_EQ(backend.load(path), 0u);
-            ASSERT_EQ(log.size(), 1u);
-            EXPECT_EQ(log[0].level, OF_LOG_ERROR);
-            EXPECT_EQ(log[0].text.rfind("ofSoundPlayer: ", 0), 0u) << log[0].text;
-            EXPECT_NE(log[0].text.find(path), std::string::npos) << log[0].text;
+        for (const std::string& path : paths) backend.load(path);
+        backend.waitForLoads();
+    });
+    ASSERT_EQ(log.size(), paths.size());
+    for (const std::string& path : paths) {
+        const auto naming = std::count_if(log.begin(), log.end(), [&](const Line& line) {
+            return line.text.find("\"" + path + "\"") != std::string::npos;
+        });
+        EXPECT_EQ(naming, 1) << path;
+    }
+}
+
+TEST_F(OpenALSoundTest, ALinkToASoundLoadsTheSound) {
+    const fs::path link = root / "link.wav";
+    fs::create_symlink(kPickUp, link);
+    withDevice([&](ofSoundBackend& backend) {
+        const auto id = backend.load(link.string());
+        EXPECT_TRUE(backend.isLoaded(id));
+        backend.play(id, 0.0f, false);
+        EXPECT_TRUE(backend.isPlaying(id));
+    });
+    fs::remove(link);
+    EXPECT_TRUE(log.empty());
+}
+
+// A sound holds one of the device's voices (OpenAL Soft has 256) only while it plays: a playlist
+// of more tracks than that plays every one of them, and a sound that has ended gives its voice to
+// the next.
+TEST_F(OpenALSoundTest, MoreSoundsThanTheDeviceHasVoicesEachPlayInTurn) {
+    const std::string blip = (root / "blip.wav").string();
+    writeTone(blip, 4410);  // 0.1 s: long enough to be seen playing right after its play
+    const int sounds = 300, batch = 100;
+    withDevice([&](ofSoundBackend& backend) {
+        std::vector<ofSoundBackend::SoundId> ids;
+        for (int i = 0; i < sounds; ++i) ids.push_back(backend.load(blip));
+        backend.waitForLoads();
+        for (int first = 0; first < sounds; first += batch) {
+            for (int i = first; i < first + batch; ++i) {
+                backend.play(ids[i], 0.0f, false);
+                ASSERT_TRUE(backend.isPlaying(ids[i])) << "sound " << i;
+            }
+            for (int i = first; i < first + batch; ++i) ASSERT_TRUE(waitUntilEnded(backend, ids[i]));
         }
+    });
+    EXPECT_TRUE(log.empty()) << log.front().text;
+}
+
+// More sounds at once than there are voices: the plays beyond them are refused, one error line
+// each, and the others play on. (Nothing plays after: OpenAL Soft 1.19 may drop the first play
+// after every voice of the device was in use at once, as it grows its voice array.)
+TEST_F(OpenALSoundTest, WhenEveryVoiceSoundsAFurtherPlayIsRefused) {
+    const std::string blip = (root / "blip.wav").string();
+    writeTone(blip, 4410);
+    const int sounds = 300;
+    withDevice([&](ofSoundBackend& backend) {
+        std::vector<ofSoundBackend::SoundId> ids;
+        for (int i = 0; i < sounds; ++i) ids.push_back(backend.load(blip));
+        int playing = 0;
+        for (auto id : ids) {
+            backend.play(id, 0.0f, true);
+            playing += backend.isPlaying(id);
+        }
+        EXPECT_GE(playing, 64);
+        EXPECT_LT(playing, sounds);
+        EXPECT_EQ(log.size(), std::size_t(sounds - playing));
+        for (const Line& line : log) EXPECT_NE(line.text.find(blip), std::string::npos) << line.text;
+
+        for (auto id : ids) backend.setLoop(id, false);
+        for (auto id : ids) ASSERT_TRUE(waitUntilEnded(backend, id));
+    });
+}
+
+// Sounds still decoding when the device closes: the decoding stops and nothing is left over (the
+// sanitized build checks for leaks and races).
+TEST_F(OpenALSoundTest, ClosingTheDeviceWhileSoundsDecode) {
+    withDevice([](ofSoundBackend& backend) {
+        for (const char* name : {"drift.mp3", "courier.mp3", "low_orbit.mp3"}) backend.load(kData + "/music/" + name);
+        backend.load(kPickUp);
+    });
+    EXPECT_TRUE(log.empty());
+}
+
+// Loading only starts the decoding; a sound's own play, or the wait for every load, finishes it.
+TEST_F(OpenALSoundTest, EachSoundIsWholeOnceWaitedFor) {
+    withDevice([](ofSoundBackend& backend) {
+        const auto track = backend.load(kData + "/music/low_orbit.mp3");
+        const auto effect = backend.load(kPickUp);
+        backend.play(effect, 0.0f, false);
+        EXPECT_TRUE(backend.isPlaying(effect));
+        backend.waitForLoads();
+        EXPECT_TRUE(backend.isLoaded(track));
+        EXPECT_TRUE(backend.isLoaded(effect));
     });
 }
 

@@ -1,22 +1,39 @@
 // OpenAL Soft sound backend with libsndfile decoding.
-// Implements: whole-file loading (WAV, MP3), one source per sound that restarts on play, linear
-// gain clamped to [0, 1], looping and gain applied at once, is-playing from the source's state,
-// one device for the process.
+// Implements: whole-file loading (WAV, MP3) of regular files only, decoded side by side on worker
+// threads of the backend's own, a play waiting for its own sound's decoding and waitForLoads for
+// every one; voices (OpenAL sources) from a pool, held by a sound only while it plays, so that any
+// number of sounds can be loaded; restart on play, linear gain clamped to [0, 1], looping and gain
+// applied at once, is-playing from the voice's state; one device for the process.
 // Does not implement: silence without a device (no device gives no backend; the caller plays
 // silently), streaming, positional sound (every sound plays straight, unpanned), files of more
-// than two channels, sounds of 2 GB and more once decoded, capture.
+// than two channels, sounds of 2 GB and more once decoded, more sounds at once than the device has
+// voices (a play beyond them is refused), capture. Its operations are called from one thread;
+// the workers are its own.
 
 #include "ofOpenALSound.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <fcntl.h>
 #include <sndfile.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <future>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 
 #include "ofLog.h"
 
@@ -24,44 +41,188 @@ namespace {
 
 const char* const kModule = "ofSoundPlayer";
 
-// Full scale for any file: libsndfile gives float files' samples unscaled to a 16-bit read (and
-// its scaling option normalises to the file's own peak), so samples are read as floats, which
-// every format gives normalised, and rounded here.
+using SoundFile = std::unique_ptr<SNDFILE, int (*)(SNDFILE*)>;
+
+// Why a path names no sound file, found without opening it: empty for a regular file once links
+// are followed.
+std::string notAFile(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::generic_category().message(errno);
+    return S_ISREG(status.st_mode) ? "" : "not a regular file";
+}
+
+// Opens a sound file only when it is a regular file once links are followed. Anything else is
+// refused, with the reason in `error`: a FIFO would hold open() until some writer came (the
+// descriptor is opened non-blocking, checked, then made blocking again for the decoder), a folder
+// or a device is no sound. Safe on any thread.
+SoundFile openSoundFile(const std::string& path, SF_INFO& info, std::string& error) {
+    SoundFile none(nullptr, sf_close);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::generic_category().message(errno);
+        return none;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        error = "not a regular file";
+        return none;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // libsndfile keeps the reason an open failed in one global for the whole process.
+    static std::mutex openingLock;
+    std::lock_guard<std::mutex> lock(openingLock);
+    info = SF_INFO{};
+    SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);  // closes the descriptor, also on failure
+    if (!file) error = sf_strerror(nullptr);
+    return SoundFile(file, sf_close);
+}
+
+// Full scale for a float file: libsndfile gives its samples unscaled to a 16-bit read (and its
+// scaling option normalises to the file's own peak), so they are read as floats, which it gives
+// normalised, and rounded here.
 short toShort(float sample) {
     // Clamp first, then round to nearest (lrint is a single instruction where round is a call).
     return static_cast<short>(std::lrint(std::clamp(sample * 32767.0f, -32768.0f, 32767.0f)));
 }
 
 // libsndfile's frame count is only an estimate for MP3, so reading runs until the decoder stops;
-// the estimate only sizes the first allocation, capped so a lying header cannot ask for gigabytes.
+// the estimate (and the room for the read that finds the end) only sizes the first allocation,
+// capped so a lying header cannot ask for gigabytes. Every format but float files reads straight
+// into the samples as 16-bit, exactly as stored (MP3 as its float output rounded to full scale),
+// without a pass of our own.
 void readAllFrames(SNDFILE* file, const SF_INFO& info, ofDecodedSound& sound) {
     const sf_count_t chunkFrames = 4096, estimateCap = sf_count_t(1) << 24;
-    const std::size_t channels = std::size_t(info.channels);
-    std::vector<float> chunk(std::size_t(chunkFrames) * channels);
-    sound.samples.reserve(std::size_t(std::clamp(info.frames, chunkFrames, estimateCap)) * channels);
-    sf_count_t got;
-    while ((got = sf_readf_float(file, chunk.data(), chunkFrames)) > 0) {
+    const std::size_t channels = std::size_t(info.channels), chunkSamples = std::size_t(chunkFrames) * channels;
+    const int encoding = info.format & SF_FORMAT_SUBMASK;
+    const bool floats = encoding == SF_FORMAT_FLOAT || encoding == SF_FORMAT_DOUBLE;
+    std::vector<float> chunk(floats ? chunkSamples : 0);
+    sound.channels = info.channels;
+    sound.sampleRate = info.samplerate;
+    sound.samples.reserve(std::size_t(std::clamp(info.frames, sf_count_t(0), estimateCap) + chunkFrames) * channels);
+    for (;;) {
         const std::size_t at = sound.samples.size();
-        sound.samples.resize(at + std::size_t(got) * channels);
-        std::transform(chunk.begin(), chunk.begin() + got * sf_count_t(channels), sound.samples.begin() + at,
-                       toShort);
+        sound.samples.resize(at + chunkSamples);
+        short* const into = sound.samples.data() + at;
+        const sf_count_t got = floats ? sf_readf_float(file, chunk.data(), chunkFrames)
+                                      : sf_readf_short(file, into, chunkFrames);
+        const std::size_t read = std::size_t(std::max<sf_count_t>(got, 0)) * channels;
+        if (floats) std::transform(chunk.begin(), chunk.begin() + read, into, toShort);
+        sound.samples.resize(at + read);
+        if (read == 0) return;
     }
 }
 
 // Both channels equal: a mono buffer would be panned to the listener's position, which OpenAL Soft
 // does at constant power (about 0.6 per side), so mono sounds would play quieter than asked.
-std::vector<short> toStereo(const ofDecodedSound& sound) {
-    std::vector<short> stereo;
+void widenToStereo(ofDecodedSound& sound) {
+    if (sound.channels == 2) return;
+    decltype(sound.samples) stereo;
     stereo.reserve(sound.samples.size() * 2);
     for (short s : sound.samples) {
         stereo.push_back(s);
         stereo.push_back(s);
     }
-    return stereo;
+    sound.samples = std::move(stereo);
+    sound.channels = 2;
 }
+
+// What a worker made of a file: an OpenAL buffer holding the whole sound, or why there is none.
+struct Decoded {
+    ALuint buffer = 0;
+    std::string error;
+};
+
+// Decodes a whole file and uploads it, on a worker. OpenAL Soft's calls are safe from any thread;
+// its error state is the context's, shared with every other thread, so failures are told by their
+// outcome (no buffer, or an empty one) instead of by alGetError.
+Decoded decodeAndUpload(const std::string& path) {
+    SF_INFO info;
+    std::string error;
+    SoundFile file = openSoundFile(path, info, error);
+    if (!file) return {0, error};
+    if (info.channels > 2) return {0, std::to_string(info.channels) + " channels, only mono and stereo are played"};
+    ofDecodedSound sound;
+    readAllFrames(file.get(), info, sound);
+    file.reset();
+    if (sound.samples.empty()) return {0, "the file holds no sound"};
+    widenToStereo(sound);
+    const char* const refused = "the audio device refused the sound";
+    if (sound.samples.size() > std::numeric_limits<ALsizei>::max() / sizeof(short)) return {0, refused};
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    if (!buffer) return {0, refused};
+    alBufferData(buffer, AL_FORMAT_STEREO16, sound.samples.data(),
+                 static_cast<ALsizei>(sound.samples.size() * sizeof(short)), sound.sampleRate);
+    ALint size = 0;
+    alGetBufferi(buffer, AL_SIZE, &size);
+    if (size > 0) return {buffer, ""};
+    alDeleteBuffers(1, &buffer);
+    return {0, refused};
+}
+
+// Worker threads that run the decoding, as many as the machine has cores, each started when a
+// task finds no idle one. Stopping runs what is queued (tasks of a closing backend return at once)
+// and joins them.
+class DecodeWorkers {
+public:
+    using Task = std::packaged_task<Decoded()>;
+    ~DecodeWorkers() { stop(); }
+
+    std::future<Decoded> submit(Task task) {
+        std::future<Decoded> result = task.get_future();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(std::move(task));
+            if (queue_.size() > idle_ && threads_.size() < maxThreads_) threads_.emplace_back([this] { run(); });
+        }
+        wake_.notify_one();
+        return result;
+    }
+
+    void stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
+        threads_.clear();
+    }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            ++idle_;
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            --idle_;
+            if (queue_.empty()) return;  // stopping, with nothing left to do
+            Task task = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            task();
+            lock.lock();
+        }
+    }
+
+    const std::size_t maxThreads_ = std::max(1u, std::thread::hardware_concurrency());
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Task> queue_;
+    std::vector<std::thread> threads_;
+    std::size_t idle_ = 0;
+    bool stopping_ = false;
+};
 
 // Linear gain in [0, 1]; anything else, NaN included, is brought into range.
 float gainOf(float volume) { return volume > 0 ? std::min(volume, 1.0f) : 0.0f; }
+
+bool sourcePlaying(ALuint source) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
 
 // Opens the default device and makes a context of it current; false when there is none.
 bool openDevice(ALCdevice*& device, ALCcontext*& context) {
@@ -83,6 +244,8 @@ public:
     ofOpenALSound& operator=(const ofOpenALSound&) = delete;
 
     SoundId load(const std::string& path) override;
+    void waitForLoads() override;
+    bool isLoaded(SoundId id) override;
     void unload(SoundId id) override;
     void play(SoundId id, float volume, bool loop) override;
     void setVolume(SoundId id, float volume) override;
@@ -90,128 +253,193 @@ public:
     bool isPlaying(SoundId id) override;
 
 private:
-    // A loaded sound: its buffer and its one source.
-    struct Voice {
+    // A loaded sound: its decoding until that is collected, then its buffer (0 when it turned out
+    // not to decode), and a voice while it plays.
+    struct Sound {
+        std::string path;
+        std::future<Decoded> decoding;
         ALuint buffer = 0;
         ALuint source = 0;
     };
-    bool upload(const ofDecodedSound& sound, Voice& voice);
-    static void release(Voice& voice);
-    // The source of a loaded sound, or 0 for an unknown id.
-    ALuint sourceOf(SoundId id) const;
+    // The sound of an id, its decoding collected (waited for, and reported when it failed); nullptr
+    // for an unknown id.
+    Sound* decoded(SoundId id);
+    void collect(Sound& sound);
+    // A voice from the pool, else one given back by a sound that has ended, else a new one; 0 when
+    // the device has no voice left.
+    ALuint takeSource();
+    void giveBack(Sound& sound);
 
     ALCdevice* device_;
     ALCcontext* context_;
     bool directChannels_;
-    std::map<SoundId, Voice> voices_;
+    std::map<SoundId, Sound> sounds_;
+    std::vector<SoundId> pending_;       // loaded since the last waitForLoads
+    std::vector<ALuint> freeSources_;    // voices no sound holds
     SoundId next_ = 1;
+    std::atomic<bool> closing_{false};   // queued decodings of a closing backend are dropped
+    DecodeWorkers workers_;
 };
 
 ofOpenALSound::ofOpenALSound(ALCdevice* device, ALCcontext* context)
     : device_(device), context_(context), directChannels_(alIsExtensionPresent("AL_SOFT_direct_channels")) {}
 
 ofOpenALSound::~ofOpenALSound() {
-    for (auto& entry : voices_) release(entry.second);
+    closing_ = true;
+    workers_.stop();  // before any buffer or the context goes: the workers upload into them
+    for (auto& [id, sound] : sounds_) {
+        if (sound.decoding.valid()) sound.buffer = sound.decoding.get().buffer;
+        if (sound.source) giveBack(sound);
+        if (sound.buffer) alDeleteBuffers(1, &sound.buffer);
+    }
+    if (!freeSources_.empty()) alDeleteSources(static_cast<ALsizei>(freeSources_.size()), freeSources_.data());
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
     alcCloseDevice(device_);
 }
 
 ofSoundBackend::SoundId ofOpenALSound::load(const std::string& path) {
-    ofDecodedSound sound;
-    if (!ofDecodeSoundFile(path, sound)) return 0;
-    if (sound.channels > 2) {
-        ofLogError(kModule) << "could not load \"" << path << "\": " << sound.channels
-                            << " channels, only mono and stereo are played";
+    // What can be told at once is; the rest (a file that is no sound, or one that fails part-way)
+    // is told when the sound is waited for. The worker opens the file itself: a file open from
+    // each load to the end of its decoding would run out of descriptors with a long playlist.
+    const std::string error = notAFile(path);
+    if (!error.empty()) {
+        ofLogError(kModule) << "could not load \"" << path << "\": " << error;
         return 0;
     }
-    Voice voice;
-    if (!upload(sound, voice)) {
-        ofLogError(kModule) << "could not load \"" << path << "\": the audio device refused the sound";
-        return 0;
-    }
-    voices_[next_] = voice;
-    return next_++;
+    DecodeWorkers::Task task([this, path]() -> Decoded { return closing_ ? Decoded{} : decodeAndUpload(path); });
+    const SoundId id = next_++;
+    sounds_[id] = Sound{path, workers_.submit(std::move(task))};
+    pending_.push_back(id);
+    return id;
 }
 
-bool ofOpenALSound::upload(const ofDecodedSound& sound, Voice& voice) {
-    // Stereo sounds go up as decoded; only mono ones need a copy.
-    const std::vector<short> widened = sound.channels == 2 ? std::vector<short>() : toStereo(sound);
-    const std::vector<short>& stereo = sound.channels == 2 ? sound.samples : widened;
-    if (stereo.size() > std::numeric_limits<ALsizei>::max() / sizeof(short)) return false;
-    alGetError();
-    alGenBuffers(1, &voice.buffer);
-    alBufferData(voice.buffer, AL_FORMAT_STEREO16, stereo.data(),
-                 static_cast<ALsizei>(stereo.size() * sizeof(short)), sound.sampleRate);
-    alGenSources(1, &voice.source);
-    alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(voice.buffer));
-    // Heard as recorded: at the listener, not moved by any listener position.
-    alSourcei(voice.source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(voice.source, AL_POSITION, 0, 0, 0);
-    if (directChannels_) alSourcei(voice.source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
-    if (alGetError() == AL_NO_ERROR) return true;
-    release(voice);
-    return false;
+void ofOpenALSound::collect(Sound& sound) {
+    if (!sound.decoding.valid()) return;
+    Decoded decoded = sound.decoding.get();
+    sound.buffer = decoded.buffer;
+    if (!decoded.error.empty()) ofLogError(kModule) << "could not load \"" << sound.path << "\": " << decoded.error;
 }
 
-void ofOpenALSound::release(Voice& voice) {
-    if (voice.source) alDeleteSources(1, &voice.source);
-    if (voice.buffer) alDeleteBuffers(1, &voice.buffer);
-    voice = Voice{};
+ofOpenALSound::Sound* ofOpenALSound::decoded(SoundId id) {
+    auto it = sounds_.find(id);
+    if (it == sounds_.end()) return nullptr;
+    collect(it->second);
+    return &it->second;
 }
 
-ALuint ofOpenALSound::sourceOf(SoundId id) const {
-    auto it = voices_.find(id);
-    return it == voices_.end() ? 0 : it->second.source;
+void ofOpenALSound::waitForLoads() {
+    for (SoundId id : pending_) decoded(id);  // an id unloaded meanwhile is simply not found
+    pending_.clear();
+}
+
+bool ofOpenALSound::isLoaded(SoundId id) {
+    const Sound* sound = decoded(id);
+    return sound && sound->buffer;
 }
 
 void ofOpenALSound::unload(SoundId id) {
-    auto it = voices_.find(id);
-    if (it == voices_.end()) return;
-    release(it->second);
-    voices_.erase(it);
+    Sound* sound = decoded(id);
+    if (!sound) return;
+    if (sound->source) giveBack(*sound);
+    if (sound->buffer) alDeleteBuffers(1, &sound->buffer);
+    sounds_.erase(id);
+}
+
+ALuint ofOpenALSound::takeSource() {
+    if (freeSources_.empty()) {
+        for (auto& [id, sound] : sounds_)
+            if (sound.source && !sourcePlaying(sound.source)) giveBack(sound);
+    }
+    if (!freeSources_.empty()) {
+        const ALuint source = freeSources_.back();
+        freeSources_.pop_back();
+        return source;
+    }
+    ALuint source = 0;
+    alGenSources(1, &source);  // leaves 0 when the device has no voice left
+    if (!source || !alIsSource(source)) return 0;
+    // Heard as recorded: at the listener, not moved by any listener position.
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0, 0, 0);
+    if (directChannels_) alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+    return source;
+}
+
+void ofOpenALSound::giveBack(Sound& sound) {
+    alSourceStop(sound.source);
+    alSourcei(sound.source, AL_BUFFER, 0);
+    freeSources_.push_back(sound.source);
+    sound.source = 0;
 }
 
 void ofOpenALSound::play(SoundId id, float volume, bool loop) {
-    ALuint source = sourceOf(id);
-    if (!source) return;
-    alSourcef(source, AL_GAIN, gainOf(volume));
-    alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    Sound* sound = decoded(id);
+    if (!sound || !sound->buffer) return;
+    if (!sound->source) {
+        sound->source = takeSource();
+        if (!sound->source) {
+            ofLogError(kModule) << "could not play \"" << sound->path << "\": every voice of the audio device is in use";
+            return;
+        }
+        alSourcei(sound->source, AL_BUFFER, static_cast<ALint>(sound->buffer));
+    }
+    alSourcef(sound->source, AL_GAIN, gainOf(volume));
+    alSourcei(sound->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     // One voice per sound: a play still sounding starts over.
-    alSourceRewind(source);
-    alSourcePlay(source);
+    alSourceRewind(sound->source);
+    alSourcePlay(sound->source);
 }
 
 void ofOpenALSound::setVolume(SoundId id, float volume) {
-    if (ALuint source = sourceOf(id)) alSourcef(source, AL_GAIN, gainOf(volume));
+    auto it = sounds_.find(id);
+    if (it != sounds_.end() && it->second.source) alSourcef(it->second.source, AL_GAIN, gainOf(volume));
 }
 
 void ofOpenALSound::setLoop(SoundId id, bool loop) {
-    if (ALuint source = sourceOf(id)) alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    auto it = sounds_.find(id);
+    if (it != sounds_.end() && it->second.source) alSourcei(it->second.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
 bool ofOpenALSound::isPlaying(SoundId id) {
-    ALuint source = sourceOf(id);
-    if (!source) return false;
-    ALint state = AL_STOPPED;
-    alGetSourcei(source, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
+    auto it = sounds_.find(id);
+    if (it == sounds_.end() || !it->second.source) return false;
+    if (sourcePlaying(it->second.source)) return true;
+    giveBack(it->second);  // ended: its voice goes back to the pool
+    return false;
 }
 
 }  // namespace
 
+namespace {
+const std::size_t kHugePageBytes = std::size_t(2) << 20;
+}
+
+void* ofAllocateSamples(std::size_t bytes) {
+    if (bytes < kHugePageBytes) return ::operator new(bytes);
+    void* samples = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (samples == MAP_FAILED) throw std::bad_alloc();
+    ::madvise(samples, bytes, MADV_HUGEPAGE);  // a hint: without huge pages it is ordinary memory
+    return samples;
+}
+
+void ofFreeSamples(void* samples, std::size_t bytes) {
+    if (bytes < kHugePageBytes)
+        ::operator delete(samples);
+    else
+        ::munmap(samples, bytes);
+}
+
 bool ofDecodeSoundFile(const std::string& path, ofDecodedSound& sound) {
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    SF_INFO info;
+    std::string error;
+    SoundFile file = openSoundFile(path, info, error);
     if (!file) {
-        ofLogError(kModule) << "could not load \"" << path << "\": " << sf_strerror(nullptr);
+        ofLogError(kModule) << "could not load \"" << path << "\": " << error;
         return false;
     }
     sound = ofDecodedSound{};
-    sound.channels = info.channels;
-    sound.sampleRate = info.samplerate;
-    readAllFrames(file, info, sound);
-    sf_close(file);
+    readAllFrames(file.get(), info, sound);
     if (sound.samples.empty()) {
         ofLogError(kModule) << "could not load \"" << path << "\": the file holds no sound";
         return false;

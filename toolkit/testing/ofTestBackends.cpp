@@ -68,6 +68,7 @@ ofSoundBackend::SoundId ofRecordingSound::load(const std::string& path) {
         if (fileName(path) == failing) return 0;
     SoundId id = next_++;
     sounds[id].path = path;
+    ++pendingLoads;
     return id;
 }
 

@@ -55,6 +55,8 @@ public:
         bool unloaded = false;
     };
     SoundId load(const std::string& path) override;
+    void waitForLoads() override { pendingLoads = 0; }
+    bool isLoaded(SoundId id) override { return sounds.count(id) && !sounds[id].unloaded; }
     void unload(SoundId id) override;
     void play(SoundId id, float volume, bool loop) override;
     void setVolume(SoundId id, float volume) override;
@@ -69,6 +71,8 @@ public:
     std::vector<std::string> playLog;
     // Paths whose load fails (file names); everything else loads.
     std::vector<std::string> failingFiles;
+    // Loads since the last wait for them.
+    int pendingLoads = 0;
     std::map<SoundId, Sound> sounds;
 
 private:
