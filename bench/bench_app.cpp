@@ -1,15 +1,20 @@
-// The application's per-frame costs on the test backends: one update of a busy play state, one
-// draw of the play screen, and one paused frame's score table over a long score log.
+// The application's costs on the test backends: one update of a busy play state, one draw of the
+// play screen, reading a long score log, one paused frame's score table over logs of any length,
+// and one very long line measured and laid out as the score table does.
 
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
 
 #include "ofApp.h"
 #include "ofAppDriver.h"
+#include "ofTempDataFolder.h"
 
 namespace {
 
@@ -66,15 +71,87 @@ void BM_Draw(benchmark::State& state) {
 }
 BENCHMARK(BM_Draw)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
+// A score log of `lines` entries in the game's own form, keys spread over the range.
+std::string scoreLog(int lines) {
+    std::string bytes;
+    for (int i = 0; i < lines; ++i)
+        bytes += std::to_string(7919LL * i % lines) + " 12:34:56 Mon Dec 14 2026\n";
+    return bytes;
+}
+
+// Reading a 1,000,000-line log (29 MB) from the page cache, over and over in one process, into
+// the room the list kept from the read before: the reading's own work, with little of the
+// system's cost of handing out new memory (the fresh-process case below pays all of that).
+void BM_LoadScores(benchmark::State& state) {
+    ofTempDataFolder folder;
+    folder.write("scores.txt", scoreLog(int(state.range(0))));
+    ofAppDriver<ofApp> driver(folder.path());
+    ofApp& app = driver.app();
+    for (auto _ : state) {
+        state.PauseTiming();
+        app.scores.clear();
+        state.ResumeTiming();
+        app.loadScores();
+    }
+    state.counters["lines"] = double(app.scores.size());
+    state.SetLabel("goal: at most 150 ms");
+}
+BENCHMARK(BM_LoadScores)->Arg(1000000)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// The same read as start-up makes it: each in a fresh child process, whose every page of the
+// buffer and the lines is new memory (the fork and the child's exit are counted too).
+void BM_LoadScoresInAFreshProcess(benchmark::State& state) {
+    ofTempDataFolder folder;
+    folder.write("scores.txt", scoreLog(int(state.range(0))));
+    ofAppDriver<ofApp> driver(folder.path());
+    for (auto _ : state) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            driver.app().loadScores();
+            ::_exit(driver.app().scores.size() == std::size_t(state.range(0)) ? 0 : 1);
+        }
+        int status = 0;
+        if (::waitpid(child, &status, 0) != child || status != 0) state.SkipWithError("the child did not read the log");
+    }
+    state.SetLabel("start-up's case: page faults for about 100 MB of new memory");
+}
+BENCHMARK(BM_LoadScoresInAFreshProcess)
+    ->Arg(1000000)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// A paused frame's score table once the list is sorted: its cost must not grow with the log.
 void BM_DrawScoresAfterFirstSort(benchmark::State& state) {
     PlayingGame game;
     ofApp& app = game.app();
-    for (int i = 0; i < 100000; ++i)
-        app.scores.push_back(std::to_string((i * 7919) % 100000) + " 12:34:56 Mon Dec 14 2026");
+    std::vector<std::string>().swap(app.scores);
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        app.scores.push_back(std::to_string(7919 * i % state.range(0)) + " 12:34:56 Mon Dec 14 2026");
     app.paused = true;
     app.drawScores();  // the first sort
     for (auto _ : state) app.drawScores();
+    state.SetLabel("goal: at most 50 us");
 }
-BENCHMARK(BM_DrawScoresAfterFirstSort)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawScoresAfterFirstSort)
+    ->Arg(1000)->Arg(1000000)
+    ->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// One 5 MB score line: measured, then laid out where the table centres it, as the OpenGL renderer
+// draws it, in the 1024 by 768 window.
+void BM_LongLineMeasuredAndDrawn(benchmark::State& state) {
+    ofTestBackends backends(TOLVANE_DATA_DIR);
+    ofTrueTypeFont font;
+    font.load("Montserrat-Bold.ttf", 12, true, true, false, 0.3f, 0);
+    std::string line = "7 ";
+    while (line.size() < 5u * 1024 * 1024) line += "12:34:56 Mon Dec 14 2026 ";
+    std::size_t quads = 0;
+    for (auto _ : state) {
+        const ofRectangle box = font.getStringBoundingBox(line, 0, 0, true);
+        const float x = 512.0f - box.getWidth() / 2;
+        quads = font.layout(line, x, 40, ofRectangle(0, 0, 1024, 768)).size();
+        benchmark::DoNotOptimize(quads);
+    }
+    state.counters["quads"] = double(quads);
+    state.SetLabel("goal: at most 20 ms");
+}
+BENCHMARK(BM_LongLineMeasuredAndDrawn)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
