@@ -79,8 +79,9 @@ std::string scoreLog(int lines) {
     return bytes;
 }
 
-// Reading a 1,000,000-line log (29 MB) from the page cache, over and over in one process, so
-// that its memory is reused.
+// Reading a 1,000,000-line log (29 MB) from the page cache, over and over in one process, into
+// the room the list kept from the read before: the reading's own work, with little of the
+// system's cost of handing out new memory (the fresh-process case below pays all of that).
 void BM_LoadScores(benchmark::State& state) {
     ofTempDataFolder folder;
     folder.write("scores.txt", scoreLog(int(state.range(0))));
@@ -88,7 +89,7 @@ void BM_LoadScores(benchmark::State& state) {
     ofApp& app = driver.app();
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<std::string>().swap(app.scores);
+        app.scores.clear();
         state.ResumeTiming();
         app.loadScores();
     }
