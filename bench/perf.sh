@@ -97,7 +97,7 @@ frame_cost() {
     local log=$out/frames.log window line
     (TOLVANE_PROBE=frames LD_PRELOAD="$probe" exec "$1") >"$log" 2>&1 &
     game_pid=$!
-    window=$(timeout 30 xdotool search --sync --name "^$2\$" | head -n1) || fail "no window $2"
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$2\$" | head -n1) || fail "no window $2"
     xdotool windowfocus --sync "$window"
     if [ "$2" = tolvane ]; then
         xdotool key space keydown Up keydown Left
@@ -120,7 +120,7 @@ peak_rss_kb() {
     [ "$1" = bare ] && name="bare window"
     if [ "$1" = bare ]; then (exec "$bare") >"$log" 2>&1 & else (exec "$out/$1/tolvane") >"$log" 2>&1 & fi
     game_pid=$!
-    window=$(timeout 30 xdotool search --sync --name "^$name\$" | head -n1) || fail "no window $name"
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$name\$" | head -n1) || fail "no window $name"
     xdotool windowfocus --sync "$window"
     xdotool key space keydown Left
     sleep 2

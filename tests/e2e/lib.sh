@@ -41,7 +41,7 @@ run_session() {
     local log=$2 window
     (eval "exec $1") >"$log" 2>&1 &
     game_pid=$!
-    window=$(timeout 30 xdotool search --sync --name '^tolvane$' | head -n1) ||
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^tolvane$' | head -n1) ||
         fail "no window named tolvane; the game said: $(head -c 2000 "$log")"
     xdotool windowfocus --sync "$window"
     sleep 0.3

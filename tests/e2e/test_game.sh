@@ -20,7 +20,7 @@ export ALSOFT_DRIVERS=null
 start_game() {
     "$out/copy/tolvane" >"$out/$1.log" 2>&1 &
     game_pid=$!
-    window=$(timeout 20 xdotool search --sync --name '^tolvane$' | head -n1) || fail "no window named tolvane"
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^tolvane$' | head -n1) || fail "no window named tolvane"
     xdotool windowfocus --sync "$window"
 }
 white_in() { count_pixels "$1" "$2" '#FFFFFF' | cut -d' ' -f1; }

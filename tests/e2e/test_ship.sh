@@ -12,7 +12,7 @@ out=$(realpath "$2")
 start_xvfb "$out"
 (cd "$out/cwd" && exec "$game") >"$out/game.log" 2>&1 &
 game_pid=$!
-window=$(timeout 20 xdotool search --sync --name '^tolvane$' | head -n1) || fail "no window named tolvane"
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^tolvane$' | head -n1) || fail "no window named tolvane"
 xdotool getwindowgeometry "$window" | grep -q 'Geometry: 1024x768' || fail "window is not 1024x768"
 xdotool windowfocus --sync "$window"
 

@@ -56,7 +56,7 @@ start_xvfb "$out"
 
 env -u ALSOFT_DRIVERS ALSOFT_CONF="$out/alsoft.conf" "$out/game/tolvane" >"$out/game.log" 2>&1 &
 game_pid=$!
-window=$(timeout 30 xdotool search --sync --name '^tolvane$' | head -n1) ||
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^tolvane$' | head -n1) ||
     fail "no window named tolvane; the game said: $(head -c 2000 "$out/game.log")"
 xdotool windowfocus --sync "$window"
 sleep 2
