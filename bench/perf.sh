@@ -60,30 +60,34 @@ startup_us() {
 }
 
 # The game's start-up in phases, in microseconds, one line "phase=us ..." per run: from the probe's
-# trace of the calls that begin and end each phase (see frame_probe.c).
+# trace of the calls that begin and end each phase (see frame_probe.c). The sound backend opens and
+# decodes the files on workers of its own: `sounds` runs from the first file's opening to the play
+# of the first track, which waits for that track's decoding; `decoding`, from the same start to the
+# last sound uploaded, runs alongside the set-up's rest.
 startup_phases() {
     local log=$out/trace.log t0
     t0=$EPOCHREALTIME
     TOLVANE_PROBE=trace LD_PRELOAD="$probe" "$1" >"$log" 2>&1 || true
     awk -v t0="${t0/./}" '
-        function flush() { if (kind != "") sound[kind] += last - start; kind = "" }
         $1 != "probe:" { next }
         { t = $4 / 1000 }
-        $2 == "first" { t = $5 / 1000; flush(); total = t - t0 }
+        $2 == "first" { t = $5 / 1000; total = t - t0 }
         $2 == "enter" && $3 == "glfwInit" { window = -t; loading = t - t0 }
         $2 == "leave" && $3 == "glewInit" { window += t }
         $2 == "enter" && $3 == "alcOpenDevice" { device = -t }
         $2 == "leave" && $3 == "alcCreateContext" { device += t }
-        $2 == "enter" && $3 == "sf_open" { flush(); start = t; kind = ($5 ~ /\.mp3$/) ? "music" : "effects" }
-        $2 == "leave" && ($3 == "sf_close" || $3 == "alBufferData") { last = t }
-        $2 == "enter" && $3 == "FT_Init_FreeType" { flush(); fonts -= t }
+        $2 == "enter" && $3 ~ /^open/ && !opening { opening = t }
+        $2 == "enter" && $3 == "alSourcePlay" && !played { played = t }
+        $2 == "leave" && $3 == "alBufferData" { decoded = t }
+        $2 == "enter" && $3 == "FT_Init_FreeType" { fonts -= t }
         $2 == "leave" && $3 == "FT_Done_FreeType" { fonts += t }
         $2 == "enter" && $3 == "glClear" && !cleared { cleared = t }
         END {
             frame = total + t0 - cleared
-            printf "loading=%d window=%d device=%d effects=%d music=%d fonts=%d frame=%d rest=%d total=%d\n",
-                loading, window, device, sound["effects"], sound["music"], fonts, frame,
-                total - loading - window - device - sound["effects"] - sound["music"] - fonts - frame, total
+            sounds = (played ? played : decoded) - opening
+            printf "loading=%d window=%d device=%d sounds=%d fonts=%d frame=%d rest=%d total=%d decoding=%d\n",
+                loading, window, device, sounds, fonts, frame,
+                total - loading - window - device - sounds - fonts - frame, total, decoded - opening
         }' "$log"
 }
 
@@ -151,18 +155,18 @@ done
 echo
 echo "Where the game's start-up goes (shipped data, median of $runs):"
 for _ in $(seq "$runs"); do startup_phases "$out/shipped/tolvane"; done >"$out/phases.txt"
-for phase in loading window device effects music fonts rest frame total; do
+for phase in loading window device sounds fonts rest frame total decoding; do
     value=$(grep -o "\b$phase=[0-9-]*" "$out/phases.txt" | cut -d= -f2 | median)
     case $phase in
     loading) label="loading and linking the program" ;;
     window) label="window and OpenGL context" ;;
     device) label="sound device" ;;
-    effects) label="5 effects: decoding, upload" ;;
-    music) label="music: decoding, upload" ;;
+    sounds) label="sounds: loads, first track decoded" ;;
     fonts) label="3 fonts: glyph rendering" ;;
-    rest) label="rest of set-up, first update" ;;
+    rest) label="rest of set-up, sounds, update" ;;
     frame) label="first frame: draw, present" ;;
     total) label="total" ;;
+    decoding) label="alongside: decoding, upload" ;;
     esac
     printf '  %-34s %8s\n' "$label" "$(ms "$value")"
 done

@@ -15,8 +15,10 @@ class SilentSoundBackend : public ofSoundBackend {
 public:
     SoundId load(const std::string& path) override {
         std::error_code ec;
-        if (std::filesystem::is_regular_file(path, ec)) return ++next_;
-        ofLogError("ofSoundPlayer") << "could not load \"" << path << "\": no such file";
+        const std::filesystem::file_status status = std::filesystem::status(path, ec);
+        if (std::filesystem::is_regular_file(status)) return ++next_;
+        ofLogError("ofSoundPlayer") << "could not load \"" << path << "\": "
+                                    << (std::filesystem::exists(status) ? "not a regular file" : "no such file");
         return 0;
     }
     void waitForLoads() override {}

@@ -4,14 +4,17 @@
                           process (the first presented frame);
    TOLVANE_PROBE=trace    the same, and before it the wall-clock times at which the calls that
                           start a phase of the start-up are entered and left: the window and its
-                          GL context, the sound device, each sound file's decoding and upload, each
-                          font's rendering, the first frame's clear;
+                          GL context, the sound device, each sound file's opening and each
+                          sound's upload once decoded (both on the sound backend's workers), the
+                          first play, each font's rendering, the first frame's clear;
    TOLVANE_PROBE=frames   SIGUSR1 starts a count at the next swap, SIGUSR2 ends it at the next swap
                           and prints the frames, the process's CPU time (all its threads) and the
                           wall time between, then ends the process. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -70,16 +73,26 @@ TRACED(void*, glfwCreateWindow, (int w, int h, const char* t, void* m, void* s),
 TRACED(unsigned, glewInit, (void), ())
 TRACED(void*, alcOpenDevice, (const char* name), (name))
 TRACED(void*, alcCreateContext, (void* device, const int* attributes), (device, attributes))
-/* Names the file, so that effects (WAV) and music (MP3) can be told apart. */
-void* sf_open(const char* path, int mode, void* info) {
-    static void* (*real)(const char*, int, void*);
-    if (!real) *(void**)&real = dlsym(RTLD_NEXT, "sf_open");
-    traceOf("enter", "sf_open", path);
-    void* file = real(path, mode, info);
-    trace("leave", "sf_open");
-    return file;
+/* Opening a sound file (WAV or MP3, named), the start of its load; other files pass untraced. */
+static int isSoundFile(const char* path) {
+    size_t n = strlen(path);
+    return n > 4 && (strcmp(path + n - 4, ".wav") == 0 || strcmp(path + n - 4, ".mp3") == 0);
 }
-TRACED(int, sf_close, (void* file), (file))
+#define TRACED_OPEN(name)                                                           \
+    int name(const char* path, int flags, ...) {                                    \
+        static int (*real)(const char*, int, ...);                                  \
+        if (!real) *(void**)&real = dlsym(RTLD_NEXT, #name);                        \
+        va_list args;                                                               \
+        va_start(args, flags);                                                      \
+        mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;   \
+        va_end(args);                                                               \
+        if (isSoundFile(path)) traceOf("enter", #name, path);                       \
+        return real(path, flags, mode);                                             \
+    }
+TRACED_OPEN(open)
+TRACED_OPEN(open64)
+TRACED_VOID(alSourcePlay, (unsigned source), (source))
+/* Called by the decoding workers, once per sound, when its decoding is done. */
 TRACED_VOID(alBufferData, (unsigned b, int f, const void* d, int n, int r), (b, f, d, n, r))
 TRACED(int, FT_Init_FreeType, (void** library), (library))
 TRACED(int, FT_Done_FreeType, (void* library), (library))

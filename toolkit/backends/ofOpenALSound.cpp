@@ -40,6 +40,7 @@
 namespace {
 
 const char* const kModule = "ofSoundPlayer";
+const std::size_t kHugePageBytes = std::size_t(2) << 20;  // where the sample buffers take huge pages
 
 using SoundFile = std::unique_ptr<SNDFILE, int (*)(SNDFILE*)>;
 
@@ -410,10 +411,6 @@ bool ofOpenALSound::isPlaying(SoundId id) {
 }
 
 }  // namespace
-
-namespace {
-const std::size_t kHugePageBytes = std::size_t(2) << 20;
-}
 
 void* ofAllocateSamples(std::size_t bytes) {
     if (bytes < kHugePageBytes) return ::operator new(bytes);
