@@ -23,7 +23,7 @@ bare=$build/bench/perf/bare_window
 probe=$build/bench/perf/libframe_probe.so
 out=$build/perf
 mkdir -p "$out"
-source "$root/tests/e2e/lib.sh"
+source "$root/scripts/xvfb.sh"
 [ -x "$root/bin/tolvane" ] && [ -x "$bare" ] && [ -f "$probe" ] || fail "build first: make build"
 export ALSOFT_DRIVERS=null
 
@@ -95,10 +95,7 @@ startup_phases() {
 # $1, whose window is named $2; the game is started with a key and its ship flown up and left.
 frame_cost() {
     local log=$out/frames.log window line
-    (TOLVANE_PROBE=frames LD_PRELOAD="$probe" exec "$1") >"$log" 2>&1 &
-    game_pid=$!
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$2\$" | head -n1) || fail "no window $2"
-    xdotool windowfocus --sync "$window"
+    start_window "$2" "$log" env TOLVANE_PROBE=frames LD_PRELOAD="$probe" "$1"
     if [ "$2" = tolvane ]; then
         xdotool key space keydown Up keydown Left
     fi
@@ -116,12 +113,9 @@ frame_cost() {
 
 # Peak resident set in kB at the end of a session of the game in folder $1 (or the bare window).
 peak_rss_kb() {
-    local log=$out/rss.log window name=tolvane hwm
-    [ "$1" = bare ] && name="bare window"
-    if [ "$1" = bare ]; then (exec "$bare") >"$log" 2>&1 & else (exec "$out/$1/tolvane") >"$log" 2>&1 & fi
-    game_pid=$!
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$name\$" | head -n1) || fail "no window $name"
-    xdotool windowfocus --sync "$window"
+    local log=$out/rss.log window name=tolvane program=$out/$1/tolvane hwm
+    [ "$1" = bare ] && name="bare window" program=$bare
+    start_window "$name" "$log" "$program"
     xdotool key space keydown Left
     sleep 2
     xdotool keyup Left key Escape

@@ -1,19 +1,18 @@
 #!/usr/bin/env bash
 # One scripted session of the sanitized game under Xvfb (start, play, pause, quit with Escape
 # twice) with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer on: status 0 and no
-# report. Libraries stay loaded until the leak check (keep_libraries.c), so memory that the GL
+# report. Libraries stay loaded until the leak check (keep_libraries.c, preloaded), so memory that the GL
 # driver and X11 still hold through their own globals counts as reachable; no suppression list
 # is needed, and any block that nothing points to at exit is reported with its stack.
-# Usage: leak_session.sh <sanitized tolvane> <bin/data> <output folder>
+# Usage: leak_session.sh <sanitized tolvane> <bin/data> <keep_libraries.so> <output folder>
 set -euo pipefail
 game=$(realpath "$1")
 data=$(realpath "$2")
-mkdir -p "$3"
-out=$(realpath "$3")
-here=$(dirname "$(realpath "$0")")
-source "$here/lib.sh"
+keep_libraries=$(realpath "$3")
+mkdir -p "$4"
+out=$(realpath "$4")
+source "$(dirname "$0")/lib.sh"
 
-cc -shared -fPIC -o "$out/keep_libraries.so" "$here/keep_libraries.c"
 copy_game "$game" "$data" "$out/game"
 start_xvfb "$out"
 # OpenAL Soft's null device: the sounds are decoded and played as with a sound card, unheard.
@@ -21,7 +20,7 @@ export ALSOFT_DRIVERS=null
 # The preloaded library is not sanitized, so it comes before the sanitizer's runtime.
 export ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-run_session "env LD_PRELOAD='$out/keep_libraries.so' '$out/game/tolvane'" "$out/game.log"
+run_session "$out/game.log" env LD_PRELOAD="$keep_libraries" "$out/game/tolvane"
 if grep -qE 'ERROR: (LeakSanitizer|AddressSanitizer)|runtime error:' "$out/game.log"; then
     cat "$out/game.log" >&2
     fail "sanitizer report (exit status $session_status)"

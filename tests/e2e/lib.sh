@@ -1,50 +1,15 @@
-# Shared by the end-to-end scripts (sourced): a virtual X server of their own, a copy of the game to
-# damage, and one scripted session: start, play, pause, quit with Escape twice.
+# Shared by the end-to-end scripts (sourced), on top of scripts/xvfb.sh: one scripted session of
+# the game, the score log's line format, pixels of a screenshot, the window's close control and
+# sound captured to a file. The small programs they run are built by CMake (CMakeLists.txt here);
+# each script sets $helpers to their folder, which CTest passes it.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-xvfb_pid='' game_pid=''
-cleanup_hooks=()
-cleanup() {
-    [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    for hook in "${cleanup_hooks[@]}"; do eval "$hook" || true; done
-    true
-}
-trap cleanup EXIT
-trap 'exit 143' TERM INT
-
-# Starts Xvfb on a free display (it writes the number to fd 3) and exports DISPLAY.
-start_xvfb() {
-    local out=$1
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -ac -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
-    [ -s "$out/display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(cat "$out/display")"
-}
-
-# Copies a program and a data folder into a fresh folder (the real bin/ is never touched):
-#   copy_game <program> <data folder> <destination>
-copy_game() {
-    rm -rf "$3"
-    mkdir -p "$3"
-    cp "$1" "$3/tolvane"
-    cp -r "$2" "$3/data"
-}
-
-# Runs one session of the game `$1` (a command, possibly with a prefix such as setpriv), its
-# output in $2: waits for the window, starts play with a key, steers, pauses, quits with Escape
-# twice, and leaves the exit status in $session_status. Fails when the window never shows or the
-# game does not end.
+# Runs one session of the game, its output in <log>: waits for the window, starts play with a
+# key, steers, pauses, quits with Escape twice, and leaves the exit status in $session_status.
+# Fails when the window never shows or the game does not end.
+#   run_session <log> <command> [arguments...]   (the game, possibly behind env or setpriv)
 run_session() {
-    local log=$2 window
-    (eval "exec $1") >"$log" 2>&1 &
-    game_pid=$!
-    # Only once it is mapped: the window has its name a moment before, and focusing it then fails.
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^tolvane$' | head -n1) ||
-        fail "no window named tolvane; the game said: $(head -c 2000 "$log")"
-    xdotool windowfocus --sync "$window"
+    start_window tolvane "$@"
     sleep 0.3
     xdotool key space
     sleep 0.3
@@ -60,58 +25,38 @@ run_session() {
 # A score log line as the game writes it: the score, a space and "%H:%M:%S %a %b %d %Y".
 entry_pattern='^-?[0-9]+ [0-2][0-9]:[0-5][0-9]:[0-6][0-9] (Sun|Mon|Tue|Wed|Thu|Fri|Sat) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [0-3][0-9] [0-9]{4}$'
 
+# Reads a row of a case table into the named variables: fields between '|', without the spaces
+# around them; the last variable takes the rest of the row, '|' included.
+#   read_row <row> <variable>...
+read_row() {
+    local _row=$1 _var _value
+    shift
+    IFS='|' read -r "$@" <<<"$_row"
+    for _var; do
+        _value=${!_var}
+        _value=${_value#"${_value%%[! ]*}"}
+        printf -v "$_var" '%s' "${_value%"${_value##*[! ]}"}"
+    done
+}
+
 # Counts the pixels of a colour in a region (WxH+X+Y) of a screenshot; prints "count mean-x".
 count_pixels() {
     convert "$1" -crop "$2" +repage txt:- |
         awk -v c="$3" -F'[,: ]+' '$0 ~ c { n++; x += $1 } END { printf "%d %d\n", n, n ? x / n : -1 }'
 }
 
-# Presses a window's close control. Without a window manager nothing turns it into
-# WM_DELETE_WINDOW, so a small Xlib program (built once into folder $2) sends that message itself.
-#   close_window <window id> <folder for the helper>
-close_window() {
-    local helper="$2/close-window"
-    [ -x "$helper" ] || cc -x c -o "$helper" - -lX11 <<'C'
-#include <X11/Xlib.h>
-#include <stdlib.h>
-int main(int argc, char** argv) {
-    Display* d = XOpenDisplay(NULL);
-    if (!d || argc != 2) return 1;
-    XEvent e = {0};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = strtoul(argv[1], NULL, 0);
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = XInternAtom(d, "WM_DELETE_WINDOW", False);
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
-    XCloseDisplay(d);
-    return 0;
-}
-C
-    "$helper" "$1"
-}
-
-# Waits up to $1 seconds for the game to end; leaves its exit status in $session_status.
-wait_for_game() {
-    for _ in $(seq $(($1 * 10))); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$game_pid" 2>/dev/null && fail "the game still runs $1 s later"
-    session_status=0
-    wait "$game_pid" || session_status=$?
-    game_pid=''
-}
+# Presses a window's close control, as a window manager would: close_window <window id>.
+close_window() { "$helpers/close_window" "$1"; }
 
 # Sound heard through OpenAL Soft's wave driver, a file instead of a sound card:
 #   prepare_capture <folder>
 # writes <folder>/alsoft.conf, which sends whatever a game started with ALSOFT_CONF pointing at it
 # plays into <folder>/capture.wav, in real time from the opening of the device (the driver
-# completes the file when the game closes the device, as quitting does), and builds
-# <folder>/level, which prints the loudest sample and the RMS of a stretch of a sound file as
-# fractions of full scale, then the file's length in seconds:
-#   level FILE FROM TO   (seconds; a negative time counts from the end)
+# completes the file when the game closes the device, as quitting does). "$helpers/sound_level"
+# measures a stretch of it.
 prepare_capture() {
     rm -f "$1/capture.wav"
-    cat >"$1/alsoft.conf" <<EOF
+    cat >"$1/alsoft.conf" <<CONF
 [general]
 drivers = wave
 channels = stereo
@@ -119,31 +64,5 @@ sample-type = float32
 frequency = 44100
 [wave]
 file = $1/capture.wav
-EOF
-    cc -x c -o "$1/level" - -lsndfile -lm <<'C'
-#include <math.h>
-#include <sndfile.h>
-#include <stdio.h>
-#include <stdlib.h>
-int main(int argc, char** argv) {
-    SF_INFO info = {0};
-    SNDFILE* f = argc == 4 ? sf_open(argv[1], SFM_READ, &info) : NULL;
-    if (!f) return 1;
-    double seconds = (double)info.frames / info.samplerate, from = atof(argv[2]), to = atof(argv[3]);
-    if (from < 0) from += seconds;
-    if (to < 0) to += seconds;
-    sf_count_t first = (sf_count_t)(from * info.samplerate), last = (sf_count_t)(to * info.samplerate);
-    if (first < 0 || last > info.frames || first >= last) return 2;
-    float* frames = malloc(sizeof(float) * info.channels * (last - first));
-    sf_seek(f, first, SEEK_SET);
-    sf_count_t n = sf_readf_float(f, frames, last - first) * info.channels;
-    double peak = 0, sum = 0;
-    for (sf_count_t i = 0; i < n; ++i) {
-        peak = fmax(peak, fabs(frames[i]));
-        sum += (double)frames[i] * frames[i];
-    }
-    printf("%.6f %.6f %.2f\n", peak, n ? sqrt(sum / n) : 0.0, seconds);
-    return 0;
-}
-C
+CONF
 }

@@ -17,30 +17,51 @@ mkdir -p "$2"
 out=$(realpath "$2")
 source "$(dirname "$0")/lib.sh"
 
-# The damage of a case runs in the copy's data folder; it may set `prefix` to run the game through
-# another command, add to cleanup_hooks, or set `skip` to a reason why this machine cannot stage it.
+# The damage of a case is one command, its words as written in the table, run in the copy's data
+# folder; it may set `prefix` to a command that runs the game, add to `mounted`, or set `skip` to a
+# reason why this machine cannot stage it.
 
-# Not a font, not a sound: text.
-garbage() { seq 1 4000 >"$1"; }
+# Folders mounted over by a case, unmounted once its session is over (or the script ends).
+mounted=()
+unmount_all() {
+    local folder
+    for folder in "${mounted[@]}"; do umount "$folder" || true; done
+    mounted=()
+}
+trap 'cleanup; unmount_all' EXIT
+
+empty() { : >"$1"; }
+# Not a font, not a sound: text, in place of whatever was there.
+garbage() {
+    rm -rf "$1"
+    seq 1 4000 >"$1"
+}
+fifo_instead() {
+    rm -f "$1"
+    mkfifo "$1"
+}
+folder_instead() {
+    rm -f "$1"
+    mkdir "$1"
+}
 
 # Root reads and writes whatever the permissions say; without these two capabilities it obeys them
 # like any other user, so a mode-000 file really cannot be opened.
-without_root_override() { prefix="setpriv --bounding-set=-dac_override,-dac_read_search --"; }
+without_root_override() { prefix=(setpriv --bounding-set=-dac_override,-dac_read_search --); }
+# chmod's arguments, with a mode that root obeys too.
+enforced_mode() {
+    chmod "$@"
+    without_root_override
+}
 
 # A read-only mount: nothing in the folder can be written, the log included.
 read_only_mount() {
     local folder=$PWD
     if mount --bind -o ro "$folder" "$folder" 2>/dev/null; then
-        cleanup_hooks+=("umount '$folder'")
+        mounted+=("$folder")
     else
         skip="cannot mount here"
     fi
-}
-
-# A folder whose entries may not change, while the log itself may be written.
-locked_folder() {
-    chmod a-w .
-    without_root_override
 }
 
 # The log kept beside the data folder, reached through a link.
@@ -57,7 +78,7 @@ full_disk() {
         skip="cannot mount a file system here"
         return
     fi
-    cleanup_hooks+=("umount '$folder'")
+    mounted+=("$folder")
     cp -a "$folder.saved/." "$folder/"
     cat /dev/zero >"$folder/filler" 2>/dev/null || true
 }
@@ -74,24 +95,24 @@ odd_bytes_log() {
 # name                | damage                                              | log names           | score log
 cases=(
   "font missing        | rm Montserrat-Bold.ttf                              | Montserrat-Bold.ttf | appended"
-  "font empty          | : >Montserrat-Bold.ttf                              | Montserrat-Bold.ttf | appended"
+  "font empty          | empty Montserrat-Bold.ttf                           | Montserrat-Bold.ttf | appended"
   "font garbage        | garbage Montserrat-Bold.ttf                         | Montserrat-Bold.ttf | appended"
-  "font a pipe         | rm Montserrat-Bold.ttf && mkfifo Montserrat-Bold.ttf | Montserrat-Bold.ttf | appended"
+  "font a pipe         | fifo_instead Montserrat-Bold.ttf                    | Montserrat-Bold.ttf | appended"
   "effect missing      | rm good_2.wav                                       | good_2.wav          | appended"
   "effect truncated    | truncate -s 30 good_1.wav                           | good_1.wav          | appended"
   "effect cut short    | truncate -s 2000 good_5.wav                         | -                   | appended"
   "effect garbage      | garbage score_removed.wav                           | score_removed.wav   | appended"
-  "effect a FIFO       | rm good_4.wav && mkfifo good_4.wav                  | good_4.wav          | appended"
+  "effect a FIFO       | fifo_instead good_4.wav                             | good_4.wav          | appended"
   "mp3 garbage         | garbage music/garbage.mp3                           | garbage.mp3         | appended"
-  "mp3 zero bytes      | : >music/empty.mp3                                  | empty.mp3           | appended"
+  "mp3 zero bytes      | empty music/empty.mp3                               | empty.mp3           | appended"
   "track a FIFO        | mkfifo music/x.mp3                                  | x.mp3               | appended"
-  "music is a file     | rm -r music && garbage music                        | music               | appended"
-  "scores a folder     | rm -f scores.txt && mkdir scores.txt                | scores.txt          | folder"
-  "scores unreadable   | chmod 000 scores.txt && without_root_override       | scores.txt          | intact"
-  "scores a pipe       | rm scores.txt && mkfifo scores.txt                  | scores.txt          | pipe"
+  "music is a file     | garbage music                                       | music               | appended"
+  "scores a folder     | folder_instead scores.txt                           | scores.txt          | folder"
+  "scores unreadable   | enforced_mode 000 scores.txt                        | scores.txt          | intact"
+  "scores a pipe       | fifo_instead scores.txt                             | scores.txt          | pipe"
   "scores a link       | linked_log                                          | -                   | linked"
-  "scores write-only   | chmod 200 scores.txt && without_root_override       | -                   | appended"
-  "locked folder       | locked_folder                                       | -                   | appended"
+  "scores write-only   | enforced_mode 200 scores.txt                        | -                   | appended"
+  "locked folder       | enforced_mode a-w .                                 | -                   | appended"
   "read-only mount     | read_only_mount                                     | scores.txt          | intact"
   "disk full           | full_disk                                           | scores.txt          | intact"
   "scores 100000 lines | long_log                                            | -                   | appended"
@@ -103,14 +124,14 @@ start_xvfb "$out"
 export ALSOFT_DRIVERS=null
 failures=0
 for row in "${cases[@]}"; do
-    IFS='|' read -r name damage names expect <<<"$row"
-    name=$(echo $name) names=$(echo $names) expect=$(echo $expect)
+    read_row "$row" name damage names expect
+    read -ra damage_command <<<"$damage"
     dir="$out/${name// /-}"
     copy_game "$game" "$(dirname "$game")/data" "$dir"
-    prefix='' skip=''
+    prefix=() skip=''
     (cd "$dir/data" && old_log)
     pushd "$dir/data" >/dev/null
-    eval "$damage"
+    "${damage_command[@]}"
     popd >/dev/null
     if [ -n "$skip" ]; then
         echo "skip $name: $skip"
@@ -118,7 +139,7 @@ for row in "${cases[@]}"; do
     fi
     [ -f "$dir/data/scores.txt" ] && cp "$dir/data/scores.txt" "$dir/scores.before"
 
-    run_session "$prefix '$dir/tolvane'" "$dir/game.log"
+    run_session "$dir/game.log" "${prefix[@]}" "$dir/tolvane"
     problems=()
     [ "$session_status" -eq 0 ] || problems+=("exit status $session_status")
     if [ "$names" != - ] && ! grep -qF "$names" "$dir/game.log"; then
@@ -140,8 +161,7 @@ for row in "${cases[@]}"; do
     folder) [ -d "$after" ] || problems+=("scores.txt is no longer a folder") ;;
     pipe) [ -p "$after" ] || problems+=("scores.txt is no longer a pipe") ;;
     esac
-    for hook in "${cleanup_hooks[@]}"; do eval "$hook" || true; done
-    cleanup_hooks=()
+    unmount_all
     if [ ${#problems[@]} -eq 0 ]; then
         echo "ok   $name"
     else

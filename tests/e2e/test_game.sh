@@ -3,12 +3,13 @@
 # centre, the pause overlay with the score table, and Escape again quitting with status 0 after
 # writing the score log: the earlier entries, sorted by the table, then one new line in the exact
 # format. A second run closed by the window's close control leaves the log as it was.
-# Usage: test_game.sh <path to bin/tolvane> <output folder for screenshots and logs>
+# Usage: test_game.sh <path to bin/tolvane> <output folder for screenshots and logs> <helpers folder>
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 game=$(realpath "$1")
 mkdir -p "$2/game"
 out=$(realpath "$2/game")
+helpers=$(realpath "$3")
 
 start_xvfb "$out"
 copy_game "$game" "$(dirname "$game")/data" "$out/copy"
@@ -16,16 +17,9 @@ printf '%s\n' "5 10:00:00 Mon Dec 14 2026" "12 11:00:00 Mon Dec 14 2026" "-3 12:
     >"$out/copy/data/scores.txt"
 export ALSOFT_DRIVERS=null
 
-# Starts the copied game and sets $window once it shows.
-start_game() {
-    "$out/copy/tolvane" >"$out/$1.log" 2>&1 &
-    game_pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^tolvane$' | head -n1) || fail "no window named tolvane"
-    xdotool windowfocus --sync "$window"
-}
 white_in() { count_pixels "$1" "$2" '#FFFFFF' | cut -d' ' -f1; }
 
-start_game quit
+start_window tolvane "$out/quit.log" "$out/copy/tolvane"
 sleep 1
 import -window "$window" "$out/1-start.png"
 [ "$(white_in "$out/1-start.png" 500x120+262+250)" -gt 500 ] || fail "no title on the start screen"
@@ -53,11 +47,11 @@ mapfile -t lines <"$out/copy/data/scores.txt"
 [ "$(tail -c 1 "$out/copy/data/scores.txt" | od -An -c | tr -d ' ')" = '\n' ] || fail "no final line feed"
 
 cp "$out/copy/data/scores.txt" "$out/scores.before"
-start_game closed
+start_window tolvane "$out/closed.log" "$out/copy/tolvane"
 sleep 0.5
 xdotool key space
 sleep 0.5
-close_window "$window" "$out"
+close_window "$window"
 wait_for_game 10
 [ "$session_status" -eq 0 ] || fail "closing ended with status $session_status"
 cmp -s "$out/scores.before" "$out/copy/data/scores.txt" || fail "closing the window changed the score log"

@@ -20,10 +20,9 @@ audio_cases=(
   "no driver     | nonexistent           | no audio device  | could not load"
 )
 for row in "${audio_cases[@]}"; do
-    IFS='|' read -r name drivers has hasnt <<<"$row"
-    name=$(echo $name) drivers=$(echo $drivers) has=$(echo $has) hasnt=$(echo $hasnt)
+    read_row "$row" name drivers has hasnt
     log="$out/${name// /-}.log"
-    run_session "env ALSOFT_DRIVERS=$drivers '$out/game/tolvane'" "$log"
+    run_session "$log" env ALSOFT_DRIVERS="$drivers" "$out/game/tolvane"
     [ "$session_status" -eq 0 ] || fail "$name: exit status $session_status; log: $log"
     if [ "$has" != - ]; then
         [ "$(grep -c "$has" "$log")" -eq 1 ] || fail "$name: the log does not say \"$has\" once; log: $log"

@@ -2,19 +2,17 @@
 # The real game in a virtual X server, started from another working directory: the title shows,
 # a key starts play, the green ship stands at the bottom centre, holding the right arrow moves it
 # right, and the window's close control ends the game with status 0.
-# Usage: test_ship.sh <path to bin/tolvane> <output folder for screenshots and logs>
+# Usage: test_ship.sh <path to bin/tolvane> <output folder for screenshots and logs> <helpers folder>
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 game=$(realpath "$1")
 mkdir -p "$2/cwd"
 out=$(realpath "$2")
+helpers=$(realpath "$3")
 
 start_xvfb "$out"
-(cd "$out/cwd" && exec "$game") >"$out/game.log" 2>&1 &
-game_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^tolvane$' | head -n1) || fail "no window named tolvane"
+start_window tolvane "$out/game.log" env --chdir="$out/cwd" "$game"
 xdotool getwindowgeometry "$window" | grep -q 'Geometry: 1024x768' || fail "window is not 1024x768"
-xdotool windowfocus --sync "$window"
 
 # The ship's green pixels in the band at the bottom of the window; prints "count mean-x".
 ship() { count_pixels "$1" 1024x70+0+683 '#00FF00'; }
@@ -42,7 +40,7 @@ read -r green x1 < <(ship "$out/3-moved-right.png")
 [ "$green" -gt 20 ] || fail "ship lost after steering ($green pixels)"
 [ "$x1" -gt $((x0 + 10)) ] || fail "ship did not move right (x $x0 -> $x1)"
 
-close_window "$window" "$out"
+close_window "$window"
 wait_for_game 10
 [ "$session_status" -eq 0 ] || fail "the game ended with status $session_status after the close control"
 grep -q 'ofTrueTypeFont' "$out/game.log" && fail "font errors: $(cat "$out/game.log")"

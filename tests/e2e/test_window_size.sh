@@ -4,12 +4,13 @@
 # Xvfb, so xdotool can resize it): resized to 700x600, the picture is scaled, so the resting ship
 # still shows at the bottom centre, no wall bounce sounds while it rests, and steered down it
 # bounces off the world's bottom edge, still in sight.
-# Usage: test_window_size.sh <path to bin/tolvane> <output folder for screenshots and logs>
+# Usage: test_window_size.sh <path to bin/tolvane> <output folder for screenshots and logs> <helpers folder>
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 game=$(realpath "$1")
 mkdir -p "$2/window_size"
 out=$(realpath "$2/window_size")
+helpers=$(realpath "$3")
 
 # A copy of the game whose only sound is the wall bounce ("good_4.wav"): no music, no other effect.
 copy_game "$game" "$(dirname "$game")/data" "$out/game"
@@ -18,34 +19,13 @@ rm -rf "$out/game/data/music" "$out/game/data/good_1.wav" "$out/game/data/good_2
 prepare_capture "$out"
 start_xvfb "$out"
 
-# The size limits that the window asks window managers to keep: "min WxH max WxH".
-cc -x c -o "$out/size-hints" - -lX11 <<'C'
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <stdio.h>
-#include <stdlib.h>
-int main(int argc, char** argv) {
-    Display* d = XOpenDisplay(NULL);
-    XSizeHints hints;
-    long supplied;
-    if (!d || argc != 2 || !XGetWMNormalHints(d, strtoul(argv[1], NULL, 0), &hints, &supplied)) return 1;
-    if (!(hints.flags & PMinSize)) hints.min_width = hints.min_height = -1;
-    if (!(hints.flags & PMaxSize)) hints.max_width = hints.max_height = -1;
-    printf("min %dx%d max %dx%d\n", hints.min_width, hints.min_height, hints.max_width, hints.max_height);
-    return 0;
-}
-C
-
 # Seconds since the game was started, to find moments in the capture (which begins a little later,
 # when the game opens its sound device).
 started=$(date +%s.%N)
 since_start() { awk -v now="$(date +%s.%N)" -v t="$started" 'BEGIN { printf "%.2f\n", now - t }'; }
-env -u ALSOFT_DRIVERS ALSOFT_CONF="$out/alsoft.conf" "$out/game/tolvane" >"$out/game.log" 2>&1 &
-game_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^tolvane$' | head -n1) ||
-    fail "no window named tolvane; the game said: $(head -c 2000 "$out/game.log")"
-xdotool windowfocus --sync "$window"
-hints=$("$out/size-hints" "$window") || fail "no size hints on the window"
+start_window tolvane "$out/game.log" env -u ALSOFT_DRIVERS ALSOFT_CONF="$out/alsoft.conf" "$out/game/tolvane"
+# The size limits that the window asks window managers to keep.
+hints=$("$helpers/size_hints" "$window") || fail "no size hints on the window"
 [ "$hints" = "min 1024x768 max 1024x768" ] || fail "the window can be resized by a window manager ($hints)"
 sleep 0.5
 xdotool key space
@@ -79,12 +59,12 @@ wait_for_game 10
 
 # While the ship rested nothing sounded: a wall test firing in every frame would have played the
 # bounce again and again. The capture starts after the game, hence the margin at the end.
-levels=$("$out/level" "$out/capture.wav" 0.2 "$(awk -v t="$resting_end" 'BEGIN { print t - 0.6 }')") ||
+levels=$("$helpers/sound_level" "$out/capture.wav" 0.2 "$(awk -v t="$resting_end" 'BEGIN { print t - 0.6 }')") ||
     fail "the capture is not a complete sound file"
 read -r peak _ seconds <<<"$levels"
 echo "resting in the resized window: peak $peak; capture $seconds s"
 awk -v p="$peak" 'BEGIN { exit !(p < 0.0001) }' || fail "the wall bounce sounded while the ship rested (peak $peak)"
-read -r peak _ _ <<<"$("$out/level" "$out/capture.wav" "$resting_end" -0.01)"
+read -r peak _ _ <<<"$("$helpers/sound_level" "$out/capture.wav" "$resting_end" -0.01)"
 echo "steered down: peak $peak"
 awk -v p="$peak" 'BEGIN { exit !(p > 0.01) }' || fail "no wall bounce at the world's bottom edge (peak $peak)"
 echo "PASS"
