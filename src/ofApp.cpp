@@ -23,21 +23,10 @@ bool isSoundKey(int key) {
 }
 
 // The number a score line starts with: its text before the first space read as an int. A view,
-// not a split, because the table sorts a possibly huge list every paused frame.
+// not a split, because the table may sort a huge list.
 int scoreKey(const std::string& entry) {
     const std::string_view text(entry);
     return ofToInt(text.substr(0, text.find(' ')));
-}
-
-// Whether no entry has a greater key than the one before it: one pass, each key read once.
-bool sortedByKey(const std::vector<std::string>& entries) {
-    int previous = INT_MAX;
-    for (const std::string& entry : entries) {
-        const int key = scoreKey(entry);
-        if (key > previous) return false;
-        previous = key;
-    }
-    return true;
 }
 
 // Draws a line of text centred on the window, its box's middle raised to the middle plus offset.
@@ -299,7 +288,14 @@ void ofApp::spawnStartBursts() {
 
 void ofApp::loadScores() {
     const ofBuffer buffer = ofBufferFromFile(scoreFile, true);
-    for (const std::string& line : buffer.getLines()) scores.push_back(line);
+    const std::string& bytes = buffer.getText();
+    // Room for every line at once: a log may hold a million of them.
+    scores.reserve(scores.size() + std::size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    buffer.forEachLine([this](std::string_view view) {
+        std::string line(view);
+        scores.push_back(std::move(line));
+    });
+    scoresSorted_ = false;
 }
 
 void ofApp::saveScores() {
@@ -310,6 +306,7 @@ void ofApp::saveScores() {
     std::strftime(timestamp, sizeof timestamp, "%H:%M:%S %a %b %d %Y", &local);
     const std::string scoreEntry = ofToString(score) + " " + timestamp;
     scores.push_back(scoreEntry);
+    scoresSorted_ = false;
     ofBuffer buffer;
     for (const std::string& entry : scores) {
         buffer.append(entry);
@@ -320,11 +317,11 @@ void ofApp::saveScores() {
 }
 
 void ofApp::drawScores() {
-    // Once sorted the list stays sorted, so later frames only need the check, not a new sort;
-    // the order among equal keys is free either way.
-    if (!sortedByKey(scores)) {
+    // Once sorted the list stays sorted until it changes; the order among equal keys is free.
+    if (!scoresSorted_) {
         std::sort(scores.begin(), scores.end(),
                   [](const std::string& a, const std::string& b) { return scoreKey(a) > scoreKey(b); });
+        scoresSorted_ = true;
     }
     ofSetColor(255);
     const std::size_t rows = std::min<std::size_t>(10, scores.size());

@@ -10,7 +10,7 @@
 #include "ofMain.h"
 
 // The game: owns every game object by value and runs the rules, the screens and the keys.
-// Members carry no initialisers: main value-initialises the object so they start at zero.
+// Its public members carry no initialisers: main value-initialises the object so they start at zero.
 class ofApp : public ofBaseApp {
 public:
     void setup() override;
@@ -66,4 +66,8 @@ private:
     void dropAfterBounce(Parcel& parcel);
     void drawTether(const Parcel& parcel);
     void drawPauseOverlay();
+
+    // Whether `scores` is in the table's order: only reading the log and adding an entry change
+    // the list, so a paused frame after the first needs neither a sort nor a check.
+    bool scoresSorted_ = false;
 };

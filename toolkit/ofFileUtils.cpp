@@ -281,15 +281,7 @@ std::string ofToDataPath(const std::string& path) {
 
 std::vector<std::string> ofBuffer::getLines() const {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes_.size()) {
-        std::size_t end = bytes_.find('\n', start);
-        std::size_t next = end == std::string::npos ? bytes_.size() : end + 1;
-        if (end == std::string::npos) end = bytes_.size();
-        if (end > start && bytes_[end - 1] == '\r') --end;
-        lines.emplace_back(bytes_, start, end - start);
-        start = next;
-    }
+    forEachLine([&lines](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 

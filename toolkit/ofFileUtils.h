@@ -2,6 +2,7 @@
 // Files: the data folder, whole-file byte buffers with line splitting, and folder listings.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // "data/" beside the executable, whatever the working directory (set it for tests).
@@ -23,6 +24,20 @@ public:
     // The lines, cut at each line feed. One carriage return ending a line is not part of it; a
     // final line feed yields no extra empty line; a last line without one is kept.
     std::vector<std::string> getLines() const;
+    // Calls visit(line) for each line as getLines cuts them, with views into the buffer: a long
+    // text is read without a copy of every line.
+    template <typename Visit>
+    void forEachLine(Visit visit) const {
+        const std::string_view bytes(bytes_);
+        for (std::size_t start = 0; start < bytes.size();) {
+            std::size_t end = bytes.find('\n', start);
+            const std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
+            if (end == std::string_view::npos) end = bytes.size();
+            if (end > start && bytes[end - 1] == '\r') --end;
+            visit(bytes.substr(start, end - start));
+            start = next;
+        }
+    }
 
 private:
     std::string bytes_;

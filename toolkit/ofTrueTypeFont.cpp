@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "ofFileUtils.h"
 #include "ofGraphics.h"
@@ -112,6 +113,21 @@ ofFontAtlas buildAtlas(std::vector<Glyph>& glyphs) {
     return atlas;
 }
 
+// Decodes the code point at `it` and moves past it. An invalid sequence gives U+FFFD, which has no
+// glyph, and is passed over as utfcpp's replace_invalid would: one byte for a bad lead, a cut-off
+// sequence to the end, an overlong or out-of-range one with its trailing bytes.
+char32_t nextCodePoint(const char*& it, const char* end) {
+    utf8::uint32_t code = 0;
+    switch (utf8::internal::validate_next(it, end, code)) {
+    case utf8::internal::UTF8_OK: return code;
+    case utf8::internal::NOT_ENOUGH_ROOM: it = end; break;
+    case utf8::internal::INVALID_LEAD: ++it; break;
+    default:
+        for (++it; it != end && utf8::internal::is_trail(*it); ++it) {}
+    }
+    return 0xfffd;
+}
+
 struct LibraryCloser {
     void operator()(FT_Library library) const { FT_Done_FreeType(library); }
 };
@@ -126,24 +142,37 @@ struct ofTrueTypeFont::Impl {
     std::vector<Glyph> glyphs;  // glyphs[i] is the glyph of code kFirstCode + i
     ofFontAtlas atlas;
     std::uint64_t atlasId = 0;
+    // Whether no glyph moves the pen backwards, and the furthest any bitmap reaches left of its
+    // pen: with both, no glyph after one whose pen is past a right edge can reach back over it.
+    bool forward = true;
+    float leftmostReach = 0;
 
-    const Glyph* find(char32_t code) const {
-        if (code < kFirstCode || code - kFirstCode >= glyphs.size()) return nullptr;
-        return &glyphs[code - kFirstCode];
+    void findReaches() {
+        for (const Glyph& g : glyphs) {
+            forward = forward && g.advance >= 0;
+            if (g.bitmapWidth > 0) leftmostReach = std::min(leftmostReach, float(g.left));
+        }
     }
 
-    // Calls visit(glyph, pen x) for each glyph of a text along the baseline from x. Invalid UTF-8
-    // is replaced first, so decoding can neither throw nor read past the end; code points without
-    // a glyph are skipped.
+    // Calls visit(glyph, pen x, first byte, byte after) for each glyph of a text along the
+    // baseline from x, until it returns false; code points without a glyph are skipped. Invalid
+    // UTF-8 is passed over in place, never copied.
     template <typename Visit>
-    void forEachGlyph(const std::string& text, float x, Visit visit) const {
-        const std::string valid = utf8::replace_invalid(text);
+    void forEachGlyph(std::string_view text, float x, Visit visit) const {
+        // Held in locals, so that the loop never reloads them: it may run over megabytes.
+        const Glyph* const table = glyphs.data();
+        const std::size_t count = glyphs.size();
         float pen = x;
-        for (auto it = valid.begin(); it != valid.end();) {
-            const Glyph* glyph = find(utf8::unchecked::next(it));
-            if (!glyph) continue;
-            visit(*glyph, pen);
-            pen += glyph->advance;
+        const char* const end = text.data() + text.size();
+        for (const char* it = text.data(); it != end;) {
+            const char* const start = it;
+            // Plain ASCII, nearly all of any text, is decoded here; the rest is checked.
+            const auto byte = static_cast<unsigned char>(*it);
+            const char32_t code = byte < 0x80 ? (++it, byte) : nextCodePoint(it, end);
+            const char32_t index = code - kFirstCode;  // wraps round below the first code
+            if (index >= count) continue;
+            if (!visit(table[index], pen, start, it)) return;
+            pen += table[index].advance;
         }
     }
 };
@@ -206,6 +235,7 @@ bool ofTrueTypeFont::load(const std::string& filename, int fontSize, bool antial
     }
     impl->atlas = buildAtlas(impl->glyphs);
     impl->atlasId = nextAtlasId();
+    impl->findReaches();
     impl_ = std::move(impl);
     return true;
 }
@@ -229,12 +259,13 @@ ofRectangle ofTrueTypeFont::getStringBoundingBox(const std::string& text, float 
     float top = std::numeric_limits<float>::max();
     float bottom = std::numeric_limits<float>::lowest();
     bool any = false;
-    impl_->forEachGlyph(text, x, [&](const Glyph& g, float pen) {
+    impl_->forEachGlyph(text, x, [&](const Glyph& g, float pen, const char*, const char*) {
         any = true;
         right = std::max(right, pen + g.bearingX + g.width);
         // The top is counted a full glyph height above the baseline, also for descenders.
         top = std::min(top, y - g.height);
         bottom = std::max(bottom, y - g.bearingY + g.height);
+        return true;
     });
     if (!any) return {x, y, 0, 0};
     ofRectangle box(x, top, right - x, bottom - top);
@@ -251,17 +282,47 @@ const ofFontAtlas& ofTrueTypeFont::getAtlas() const {
 std::uint64_t ofTrueTypeFont::getAtlasId() const { return impl_ ? impl_->atlasId : 0; }
 
 std::vector<ofGlyphQuad> ofTrueTypeFont::layout(const std::string& text, float x, float y) const {
+    const float far = std::numeric_limits<float>::max();
+    return layout(text, x, y, ofRectangle(-far / 2, -far / 2, far, far));
+}
+
+std::vector<ofGlyphQuad> ofTrueTypeFont::layout(const std::string& text, float x, float y,
+                                                const ofRectangle& visible) const {
     std::vector<ofGlyphQuad> quads;
     if (!isLoaded()) return quads;
+    const float left = visible.x, right = visible.x + visible.width;
+    const float top = visible.y, bottom = visible.y + visible.height;
+    // First where the glyphs that reach across the visible columns lie, in a loop cheap enough
+    // for a text far wider than the window (a pixel to spare for the rounding below), ending once
+    // no later glyph can reach back; then the quads of those glyphs alone, the pen taken up where
+    // it was.
+    const char* from = nullptr;
+    const char* to = nullptr;
+    float penFrom = x;
+    impl_->forEachGlyph(text, x, [&](const Glyph& g, float pen, const char* start, const char* next) {
+        if (impl_->forward && pen + impl_->leftmostReach - 1 >= right) return false;
+        const float glyphLeft = pen + float(g.left);
+        if (g.bitmapWidth == 0 || glyphLeft - 1 >= right || glyphLeft + float(g.bitmapWidth) + 1 <= left) return true;
+        if (!from) {
+            from = start;
+            penFrom = pen;
+        }
+        to = next;
+        return true;
+    });
+    if (!from) return quads;
     const float atlasWidth = float(impl_->atlas.width), atlasHeight = float(impl_->atlas.height);
-    impl_->forEachGlyph(text, x, [&](const Glyph& g, float pen) {
-        if (g.bitmapWidth == 0 || g.bitmapHeight == 0) return;
-        // Whole pixels, so that each atlas pixel lands on one screen pixel.
-        const float x0 = std::round(pen) + float(g.left), y0 = std::round(y) - float(g.top);
-        quads.push_back({x0, y0, x0 + float(g.bitmapWidth), y0 + float(g.bitmapHeight),
-                         float(g.atlasX) / atlasWidth, float(g.atlasY) / atlasHeight,
+    // Whole pixels, so that each atlas pixel lands on one screen pixel.
+    const float baseline = std::round(y);
+    impl_->forEachGlyph({from, std::size_t(to - from)}, penFrom, [&](const Glyph& g, float pen, const char*, const char*) {
+        if (g.bitmapWidth == 0 || g.bitmapHeight == 0) return true;
+        const float x0 = std::round(pen) + float(g.left), y0 = baseline - float(g.top);
+        const float x1 = x0 + float(g.bitmapWidth), y1 = y0 + float(g.bitmapHeight);
+        if (x0 >= right || x1 <= left || y0 >= bottom || y1 <= top) return true;
+        quads.push_back({x0, y0, x1, y1, float(g.atlasX) / atlasWidth, float(g.atlasY) / atlasHeight,
                          float(g.atlasX + g.bitmapWidth) / atlasWidth,
                          float(g.atlasY + g.bitmapHeight) / atlasHeight});
+        return true;
     });
     return quads;
 }

@@ -47,10 +47,12 @@ public:
     ofRectangle getStringBoundingBox(const std::string& text, float x, float y, bool vflip = true) const;
 
     // For renderers: the glyph atlas, an id that is unique for the life of the program, and the
-    // quads of a text laid out from (x, y).
+    // quads of a text laid out from (x, y): all of them, or only those that reach into the visible
+    // rectangle (the others are passed over, their advances still counted).
     const ofFontAtlas& getAtlas() const;
     std::uint64_t getAtlasId() const;
     std::vector<ofGlyphQuad> layout(const std::string& text, float x, float y) const;
+    std::vector<ofGlyphQuad> layout(const std::string& text, float x, float y, const ofRectangle& visible) const;
 
 private:
     // Tells the current renderer to drop this font's atlas, and empties the font.

@@ -147,6 +147,31 @@ TEST(ScoreLog, KeysReadTheFirstFieldLikeAnIntStreamRead) {
     EXPECT_EQ(sorted[11], "-2147483648 smallest");
 }
 
+// The list stays sorted from one paused frame to the next; it changes only when it is read and
+// when an entry is added, and the next table sorts it again.
+TEST(ScoreLog, TheTableSortsAgainAfterTheListChanged) {
+    GameFixture game;
+    game.data.write("scores.txt", "1 a\n5 b\n3 c\n");
+    game.driver.setup();
+    pauseInPlay(game);
+    game.driver.step();
+    ofApp& app = game.app();
+    EXPECT_EQ(app.scores, (std::vector<std::string>{"5 b", "3 c", "1 a"}));
+    game.driver.steps(3);
+    EXPECT_EQ(app.scores, (std::vector<std::string>{"5 b", "3 c", "1 a"})) << "left as it was";
+
+    game.data.write("scores.txt", "4 d\n9 e\n");
+    app.loadScores();
+    game.driver.step();
+    EXPECT_EQ(app.scores, (std::vector<std::string>{"9 e", "5 b", "4 d", "3 c", "1 a"})) << "after a read";
+
+    app.score = 7;
+    app.saveScores();
+    game.driver.step();
+    ASSERT_EQ(app.scores.size(), 6u);
+    EXPECT_EQ(app.scores[1].substr(0, 2), "7 ") << "after an entry was added";
+}
+
 TEST(ScoreLog, RowsAreCentredOneUnderAnotherFrom40Down) {
     for (int width : {1024, 1023}) {
         SCOPED_TRACE(width);

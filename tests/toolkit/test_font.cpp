@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <iterator>
 
 #include "ofAppDriver.h"
 
@@ -166,6 +167,32 @@ TEST_F(Font, LayoutPlacesGlyphQuadsInTheAtlas) {
     }
     EXPECT_NEAR(quads[0].x0, 10, 3);
     EXPECT_GT(quads[1].x0, quads[0].x1);
+}
+
+// A text far wider than the window, drawn centred as the score table does: only the glyphs that
+// reach into the window get quads, each where the whole layout puts it; measuring still counts all.
+TEST_F(Font, GlyphsOutsideTheVisibleAreaAreMeasuredButNotBuilt) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "12:34:56 Mon Dec 14 \xc3\xa9t\xff ";
+    const float width = small.getStringBoundingBox(text, 0, 0).width;
+    const float x = 512 - width / 2;
+    const ofRectangle window(0, 0, 1024, 768);
+    const std::vector<ofGlyphQuad> all = small.layout(text, x, 40);
+    const auto inWindow = [&](const ofGlyphQuad& q) { return q.x1 > 0 && q.x0 < 1024 && q.y1 > 0 && q.y0 < 768; };
+    std::vector<ofGlyphQuad> expected;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(expected), inWindow);
+    ASSERT_GT(expected.size(), 20u);
+    ASSERT_LT(expected.size(), all.size() / 10);
+
+    const std::vector<ofGlyphQuad> built = small.layout(text, x, 40, window);
+    ASSERT_EQ(built.size(), expected.size());
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        EXPECT_FLOAT_EQ(built[i].x0, expected[i].x0);
+        EXPECT_FLOAT_EQ(built[i].y0, expected[i].y0);
+        EXPECT_FLOAT_EQ(built[i].u0, expected[i].u0);
+    }
+    EXPECT_TRUE(small.layout(text, x, -100, window).empty()) << "a line above the window builds nothing";
+    EXPECT_EQ(small.getStringBoundingBox(text, 0, 0).width, width);
 }
 
 TEST_F(Font, DrawStringSendsTheTextWithTheDrawingState) {

@@ -1,7 +1,8 @@
 // OpenGL 2.1 renderer, immediate mode, drawing in window coordinates with y growing downwards.
 // Implements: clearing with the viewport and projection of the current window; shapes (outlines as
 // line loops or strips, fills through the GLU tessellator, so concave shapes fill correctly);
-// circles; lines; texts from a font's glyph atlas, uploaded once per font as an alpha texture.
+// circles; lines; texts from a font's glyph atlas, uploaded once per font as an alpha texture, with
+// quads for the glyphs in the window only.
 // Does not: antialias lines or shapes, use depth, or apply any transformation but translation.
 
 #include "ofGLRenderer.h"
@@ -94,8 +95,12 @@ public:
 
     void drawText(const ofTrueTypeFont& font, const std::string& text, float x, float y,
                   const ofDrawState& state) override {
-        if (!font.isLoaded()) return;
-        const std::vector<ofGlyphQuad> quads = font.layout(text, x, y);
+        const auto surface = surface_.lock();
+        if (!font.isLoaded() || !surface) return;
+        // Only the glyphs that reach into the window are built: a text may be far wider.
+        const ofVec3f& t = state.translation;
+        const ofRectangle window(-t.x, -t.y, float(surface->width), float(surface->height));
+        const std::vector<ofGlyphQuad> quads = font.layout(text, x, y, window);
         if (quads.empty()) return;
         apply(state);
         glEnable(GL_TEXTURE_2D);
