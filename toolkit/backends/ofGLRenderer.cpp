@@ -1,4 +1,4 @@
-// OpenGL 2.1 renderer, immediate mode, drawing in the game's coordinates (ofGetWidth by
+// OpenGL 2.1 renderer, immediate mode, drawing in the application's coordinates (ofGetWidth by
 // ofGetHeight, y growing downwards) scaled to whatever size the window's framebuffer has.
 // Implements: clearing with the viewport and projection of the current window; shapes (outlines as
 // line loops or strips, fills through the GLU tessellator, so concave shapes fill correctly);
@@ -55,7 +55,7 @@ public:
     void clear(const ofColor& background) override {
         const auto surface = surface_.lock();
         if (!surface) return;
-        // The whole framebuffer shows the game's whole world, so a window resized under the game
+        // The whole framebuffer shows the application's whole world, so a window resized under it
         // shows the same picture, stretched.
         glViewport(0, 0, surface->framebufferWidth, surface->framebufferHeight);
         glMatrixMode(GL_PROJECTION);

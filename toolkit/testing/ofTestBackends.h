@@ -103,8 +103,8 @@ public:
 };
 
 // A window without a display, nothing shown: 1024x768 and a screen 1920 wide unless a test sets
-// them. A size set before setup is the game's window; one set after is a window resized under the
-// running game.
+// them. A size set before setup is the application's window; one set after is a window resized under
+// the running application.
 class ofHeadlessWindow : public ofWindowBackend {
 public:
     int getWidth() const override { return width; }

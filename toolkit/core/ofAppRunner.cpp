@@ -82,9 +82,10 @@ int ofRunApp(std::shared_ptr<ofBaseApp> app) {
         while (loop.isRunning()) loop.frame();
         loop.app().exit();
         status = loop.status();
-    }  // the application is destroyed here, before the window and the renderer go
+    }  // the application is destroyed here, before the devices go
     ofSetCurrentRenderer(nullptr);
     ofSetWindowBackend(nullptr);
+    ofSetSoundBackend(nullptr);
     return status;
 }
 

@@ -2,10 +2,10 @@
 // The window and its input: size queries, the screen width, the cursor and key codes, over a
 // swappable window backend. Real backend: GLFW (backends/). Test backend: headless (testing/).
 //
-// The game is laid out for the window it was set up in: from the main loop's setup on, the size
-// queries keep answering with the sizes the window had then. The window is made with a fixed size,
-// but a window manager, or a tool that talks to the display server directly, can still change it;
-// the renderer then scales the picture to the new size, and every rule, sound and text position
+// An application is laid out for the window it was set up in: from the main loop's setup on, the
+// size queries keep answering with the sizes the window had then. The window is made with a fixed
+// size, but a window manager, or a tool that talks to the display server directly, can still change
+// it; the renderer then scales the picture to the new size, and every rule, sound and text position
 // stays as it was.
 
 #include <functional>
