@@ -191,7 +191,7 @@ void ofSetupOpenGL(int width, int height, ofWindowMode mode, const std::string& 
     }
     windowReady = true;
     auto backend = std::make_shared<ofGLFWWindow>(window);
-    ofSetCurrentRenderer(ofCreateGLRenderer(backend->surface()));
+    ofSetRendererBackend(ofCreateGLRenderer(backend->surface()));
     ofSetWindowBackend(backend);
     // Without an audio device, nullptr leaves the silent default in place.
     ofSetSoundBackend(ofCreateOpenALSoundBackend());

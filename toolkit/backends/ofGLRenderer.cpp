@@ -34,7 +34,7 @@ int circleSegments(float radius) {
     return int(std::ceil(std::min(wanted, 256.f)));
 }
 
-class ofGLRenderer : public ofBaseRenderer {
+class ofGLRenderer : public ofRendererBackend {
 public:
     explicit ofGLRenderer(std::weak_ptr<const ofGLSurface> surface) : surface_(std::move(surface)) {
         glEnable(GL_BLEND);
@@ -194,6 +194,6 @@ private:
 
 }  // namespace
 
-std::shared_ptr<ofBaseRenderer> ofCreateGLRenderer(std::weak_ptr<const ofGLSurface> surface) {
+std::shared_ptr<ofRendererBackend> ofCreateGLRenderer(std::weak_ptr<const ofGLSurface> surface) {
     return std::make_shared<ofGLRenderer>(std::move(surface));
 }

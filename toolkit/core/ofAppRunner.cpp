@@ -46,7 +46,7 @@ void ofMainLoop::frame() {
     ofWaitForSoundLoads();
     ofMarkFrameStart();
     app_->update();
-    if (auto* renderer = ofGetCurrentRenderer()) renderer->clear(ofGetBackgroundColor());
+    if (auto* renderer = ofGetRendererBackend()) renderer->clear(ofGetBackgroundColor());
     app_->draw();
     if (auto* window = ofGetWindowBackend()) {
         window->present();
@@ -83,7 +83,7 @@ int ofRunApp(std::shared_ptr<ofBaseApp> app) {
         loop.app().exit();
         status = loop.status();
     }  // the application is destroyed here, before the devices go
-    ofSetCurrentRenderer(nullptr);
+    ofSetRendererBackend(nullptr);
     ofSetWindowBackend(nullptr);
     ofSetSoundBackend(nullptr);
     return status;

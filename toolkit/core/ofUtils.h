@@ -8,23 +8,23 @@
 #include <vector>
 
 // A source of uniform random fractions in [0, 1).
-class ofRandomSource {
+class ofRandomBackend {
 public:
-    virtual ~ofRandomSource() = default;
+    virtual ~ofRandomBackend() = default;
     virtual float nextFraction() = 0;
 };
 
 // A monotonic clock in seconds from an arbitrary origin.
-class ofClockSource {
+class ofClockBackend {
 public:
-    virtual ~ofClockSource() = default;
+    virtual ~ofClockBackend() = default;
     virtual double now() = 0;
 };
 
 // Installs the random source (nullptr restores the default engine).
-void ofSetRandomSource(std::shared_ptr<ofRandomSource> source);
+void ofSetRandomBackend(std::shared_ptr<ofRandomBackend> source);
 // Installs the clock (nullptr restores the system clock) and restarts the elapsed time at zero.
-void ofSetClockSource(std::shared_ptr<ofClockSource> source);
+void ofSetClockBackend(std::shared_ptr<ofClockBackend> source);
 
 // A float in [0, max).
 float ofRandom(float max);
@@ -32,7 +32,7 @@ float ofRandom(float max);
 // the bound itself when both are equal. Every call takes exactly one number from the source.
 float ofRandom(float a, float b);
 
-// Seconds since the program (or the last ofSetClockSource) started, read now, as a float.
+// Seconds since the program (or the last ofSetClockBackend) started, read now, as a float.
 float ofGetElapsedTimef();
 // Duration of the last complete frame in seconds, as the main loop measured it.
 double ofGetLastFrameTime();

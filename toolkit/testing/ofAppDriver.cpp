@@ -9,10 +9,10 @@ ofTestBackends::ofTestBackends(const std::string& dataRoot)
       random(std::make_shared<ofScriptedRandom>()),
       window(std::make_shared<ofHeadlessWindow>()),
       previousDataRoot_(ofGetDataPathRoot()) {
-    ofSetCurrentRenderer(renderer);
+    ofSetRendererBackend(renderer);
     ofSetSoundBackend(sound);
-    ofSetClockSource(clock);
-    ofSetRandomSource(random);
+    ofSetClockBackend(clock);
+    ofSetRandomBackend(random);
     ofSetWindowBackend(window);
     ofResetDrawingState();
     if (!dataRoot.empty()) ofSetDataPathRoot(dataRoot);
@@ -25,8 +25,8 @@ ofTestBackends::~ofTestBackends() {
     ofSetLogSink(nullptr);
     ofSetDataPathRoot(previousDataRoot_);
     ofSetWindowBackend(nullptr);
-    ofSetRandomSource(nullptr);
-    ofSetClockSource(nullptr);
+    ofSetRandomBackend(nullptr);
+    ofSetClockBackend(nullptr);
     ofSetSoundBackend(nullptr);
-    ofSetCurrentRenderer(nullptr);
+    ofSetRendererBackend(nullptr);
 }

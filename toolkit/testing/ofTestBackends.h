@@ -26,7 +26,7 @@ struct ofRecordedCommand {
     ofColor background;             // Clear
 };
 
-class ofRecordingRenderer : public ofBaseRenderer {
+class ofRecordingRenderer : public ofRendererBackend {
 public:
     void clear(const ofColor& background) override;
     void drawShape(const std::vector<ofVec2f>& vertices, bool closed, const ofDrawState& state) override;
@@ -80,7 +80,7 @@ private:
 };
 
 // A clock that moves only when told.
-class ofDrivenClock : public ofClockSource {
+class ofDrivenClock : public ofClockBackend {
 public:
     double now() override { return time; }
     void advance(double seconds) { time += seconds; }
@@ -90,7 +90,7 @@ public:
 // Random fractions from a script; then the fallback when one is set, else a fixed pseudo-random
 // sequence (a constant would make a loop that redraws until the value changes spin forever).
 // Counts every draw.
-class ofScriptedRandom : public ofRandomSource {
+class ofScriptedRandom : public ofRandomBackend {
 public:
     float nextFraction() override;
     // Queues fractions in [0, 1) to be returned next, in order.
