@@ -6,7 +6,6 @@
 namespace {
 
 struct GraphicsState {
-    std::shared_ptr<ofRendererBackend> renderer;
     ofColor background{0, 0, 0, 255};
     ofStyle style;
     std::vector<ofStyle> styleStack;
@@ -21,10 +20,6 @@ GraphicsState& gs() {
 }
 
 }  // namespace
-
-void ofSetRendererBackend(std::shared_ptr<ofRendererBackend> renderer) { gs().renderer = std::move(renderer); }
-
-ofRendererBackend* ofGetRendererBackend() { return gs().renderer.get(); }
 
 void ofSetBackgroundColor(int r, int g, int b, int a) { gs().background = ofColor(r, g, b, a); }
 

@@ -43,7 +43,8 @@ public:
     virtual void releaseFont(const ofTrueTypeFont& /*font*/) {}
 };
 
-// Installs the renderer every drawing call goes to (nullptr: drawing is discarded).
+// Installs the renderer every drawing call goes to (the real one is installed by ofSetupOpenGL).
+// nullptr restores the toolkit's device-free default: drawing is discarded.
 void ofSetRendererBackend(std::shared_ptr<ofRendererBackend> renderer);
-// The renderer in use, or nullptr when none is installed.
+// The renderer in use, or nullptr while drawing is discarded.
 ofRendererBackend* ofGetRendererBackend();

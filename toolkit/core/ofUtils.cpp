@@ -49,13 +49,13 @@ bool isStreamSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
 
-void ofSetRandomBackend(std::shared_ptr<ofRandomBackend> source) {
-    devices().random = source ? std::move(source) : std::make_shared<EngineRandom>();
+void ofSetRandomBackend(std::shared_ptr<ofRandomBackend> backend) {
+    devices().random = backend ? std::move(backend) : std::make_shared<EngineRandom>();
 }
 
-void ofSetClockBackend(std::shared_ptr<ofClockBackend> source) {
+void ofSetClockBackend(std::shared_ptr<ofClockBackend> backend) {
     Devices& d = devices();
-    d.clock = source ? std::move(source) : std::make_shared<SystemClock>();
+    d.clock = backend ? std::move(backend) : std::make_shared<SystemClock>();
     d.origin = d.frameStart = d.clock->now();
     d.lastFrameTime = 0;
 }

@@ -50,8 +50,10 @@ public:
 };
 
 // Installs the window backend (the real one is installed by ofSetupOpenGL); the sizes it reports
-// are read afresh until ofKeepWindowSize.
+// are read afresh until ofKeepWindowSize. nullptr restores the toolkit's device-free default: no
+// window, every size 0.
 void ofSetWindowBackend(std::shared_ptr<ofWindowBackend> window);
+// The window in use, or nullptr when there is none.
 ofWindowBackend* ofGetWindowBackend();
 // Fixes the width, height and window height below at the window's present ones for as long as
 // this window is installed. The main loop calls it just before the application's setup.
