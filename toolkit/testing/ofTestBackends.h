@@ -12,8 +12,8 @@
 #include "ofRecordingSound.h"
 #include "ofScriptedRandom.h"
 
-// Installs every test backend for its lifetime (and a data folder, when given) and restores the
-// real ones after. Log lines are collected instead of printed.
+// Installs every test backend for its lifetime (and a data folder, when given), then restores the
+// toolkit's device-free defaults. Log lines are collected instead of printed.
 class ofTestBackends {
 public:
     explicit ofTestBackends(const std::string& dataRoot = "");
