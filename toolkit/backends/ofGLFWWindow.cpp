@@ -45,8 +45,10 @@ void onGlfwError(int code, const char* description) {
 
 // A program set up for a window cannot run without one: one line, headed by the window's title,
 // saying why, and a failure status.
-[[noreturn]] void failWithoutWindow(const std::string& title, const std::string& step, const std::string& reason) {
-    std::fprintf(stderr, "%s: cannot open the window (%s): %s\n", title.c_str(), step.c_str(), reason.c_str());
+[[noreturn]] void failWithoutWindow(const std::string& title, const std::string& step,
+                                    const std::string& reason) {
+    std::fprintf(stderr, "%s: cannot open the window (%s): %s\n", title.c_str(), step.c_str(),
+                 reason.c_str());
     std::exit(1);
 }
 
@@ -187,7 +189,8 @@ void ofSetupOpenGL(int width, int height, ofWindowMode mode, const std::string& 
     if (!window) failWithoutWindow(title, "no OpenGL 2.1 window", lastGlfwError);
     glfwMakeContextCurrent(window);
     if (const GLenum status = glewInit(); status != GLEW_OK) {
-        failWithoutWindow(title, "OpenGL functions", reinterpret_cast<const char*>(glewGetErrorString(status)));
+        const auto* reason = reinterpret_cast<const char*>(glewGetErrorString(status));
+        failWithoutWindow(title, "OpenGL functions", reason);
     }
     windowReady = true;
     auto backend = std::make_shared<ofGLFWWindow>(window);

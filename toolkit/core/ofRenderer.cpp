@@ -9,6 +9,8 @@ std::shared_ptr<ofRendererBackend>& current() {
 
 }  // namespace
 
-void ofSetRendererBackend(std::shared_ptr<ofRendererBackend> renderer) { current() = std::move(renderer); }
+void ofSetRendererBackend(std::shared_ptr<ofRendererBackend> renderer) {
+    current() = std::move(renderer);
+}
 
 ofRendererBackend* ofGetRendererBackend() { return current().get(); }

@@ -43,7 +43,8 @@ public:
     // A new handle with a new, unloaded player at volume 1 and looping off.
     ofSoundPlayer();
 
-    // Loads a file whole (relative names are in the data folder). Callers pass stream = false: streaming is not supported, the file is always loaded whole.
+    // Loads a file whole (relative names are in the data folder). Streaming is not supported: the
+    // file is always loaded whole, whatever `stream` says.
     // False, after one log line naming the file, when it names no regular file; a file that turns
     // out to be no sound is reported when it is waited for, and stays unloaded.
     bool load(const std::string& fileName, bool stream = false);
