@@ -20,7 +20,7 @@
 namespace {
 
 // Random numbers as in play, but the same in every run.
-class SeededRandom : public ofRandomSource {
+class SeededRandom : public ofRandomBackend {
 public:
     float nextFraction() override { return std::uniform_real_distribution<float>(0, 1)(engine_); }
 
@@ -34,7 +34,7 @@ private:
 // target and three free parcels parked apart, three start bursts kept alive by the frozen clock.
 struct PlayingGame {
     PlayingGame() : driver(TOLVANE_DATA_DIR) {
-        ofSetRandomSource(std::make_shared<SeededRandom>());
+        ofSetRandomBackend(std::make_shared<SeededRandom>());
         driver.setup();
         driver.press(' ');
         driver.backends.renderer->keep = false;

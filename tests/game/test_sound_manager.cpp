@@ -31,7 +31,7 @@ public:
 // file; the folder listing only needs the names), and the test backends installed on it.
 class SoundManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { ofSetRandomSource(random_); }
+    void SetUp() override { ofSetRandomBackend(random_); }
 
     void addMusic(std::initializer_list<const char*> names) {
         fs::create_directories(root / "music");

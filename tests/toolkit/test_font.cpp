@@ -273,7 +273,7 @@ TEST_F(Font, APipeInTheFontsPlaceIsRefusedWithoutWaiting) {
 
 TEST_F(Font, RendererCacheStaysCoherentThroughLoadsMovesAndDestruction) {
     auto recorder = std::make_shared<ReleaseRecorder>();
-    ofSetCurrentRenderer(recorder);
+    ofSetRendererBackend(recorder);
     std::uint64_t first = 0, second = 0;
     {
         ofTrueTypeFont a;

@@ -22,9 +22,9 @@
 #include <thread>
 
 #include "SoundEffects.h"
-#include "backends/ofOpenALSound.h"
 #include "ofFileUtils.h"
 #include "ofLog.h"
+#include "ofOpenALSound.h"
 #include "ofSoundPlayer.h"
 #include "row_name.h"
 
@@ -475,7 +475,7 @@ TEST_F(OpenALSoundTest, WithoutADeviceOneWarningAndEverySoundIsSilent) {
     EXPECT_EQ(log[0].level, OF_LOG_WARNING);
 
     log.clear();
-    ofSetSoundBackend(nullptr);  // the players open the device themselves, and find none
+    ofSetSoundBackend(ofCreateOpenALSoundBackend());  // none: the silent default stands in
     {
         ofSoundPlayer player;
         player.load(kPickUp);

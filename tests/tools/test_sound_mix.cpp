@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "SoundEffects.h"
-#include "backends/ofOpenALSound.h"
+#include "ofOpenALSound.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
-// The real window: GLFW 3.3 with an OpenGL 2.1 context (GLEW), titled "tolvane".
-// Implements: ofSetupOpenGL (a window of fixed size, GL renderer, both installed as current), size
-// and screen queries, cursor show and hide, the close control, key events translated to the
+// The real window: GLFW 3.3 with an OpenGL 2.1 context (GLEW), and the run set-up that installs
+// every real device.
+// Implements: ofSetupOpenGL (a window of fixed size and its GL renderer, then the audio device),
+// size and screen queries, cursor show and hide, the close control, key events translated to the
 // toolkit's key codes, and frame pacing where swapping buffers does not wait for the display.
-// Does not: deliver mouse, resize or drop events (the game takes none), or change the video mode.
+// Does not: deliver mouse, resize or drop events (no caller takes them), or change the video mode.
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -19,6 +20,8 @@
 #include "ofGLRenderer.h"
 #include "ofKeyTranslator.h"
 #include "ofLog.h"
+#include "ofOpenALSound.h"
+#include "ofSoundPlayer.h"
 #include "ofWindow.h"
 
 static_assert(ofKeyTranslator::Press == GLFW_PRESS && ofKeyTranslator::Repeat == GLFW_REPEAT &&
@@ -40,9 +43,11 @@ void onGlfwError(int code, const char* description) {
     if (windowReady) ofLogError("ofGLFWWindow") << "GLFW error " << code << ": " << lastGlfwError;
 }
 
-// There is no game without a window: one line saying why, and a failure status.
-[[noreturn]] void failWithoutWindow(const std::string& step, const std::string& reason) {
-    std::fprintf(stderr, "tolvane: cannot open the game window (%s): %s\n", step.c_str(),
+// A program set up for a window cannot run without one: one line, headed by the window's title,
+// saying why, and a failure status.
+[[noreturn]] void failWithoutWindow(const std::string& title, const std::string& step,
+                                    const std::string& reason) {
+    std::fprintf(stderr, "%s: cannot open the window (%s): %s\n", title.c_str(), step.c_str(),
                  reason.c_str());
     std::exit(1);
 }
@@ -171,23 +176,26 @@ private:
 
 }  // namespace
 
-void ofSetupOpenGL(int width, int height, ofWindowMode mode) {
+void ofSetupOpenGL(int width, int height, ofWindowMode mode, const std::string& title) {
     glfwSetErrorCallback(onGlfwError);
-    if (!glfwInit()) failWithoutWindow("starting GLFW", lastGlfwError);
+    if (!glfwInit()) failWithoutWindow(title, "starting GLFW", lastGlfwError);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
-    // The game's world is the window's size; window managers honour this, others may still resize
-    // the window (see ofWindow.h).
+    // The caller's world is the window's size; window managers honour this, others may still
+    // resize the window (see ofWindow.h).
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
     GLFWmonitor* monitor = mode == OF_FULLSCREEN ? glfwGetPrimaryMonitor() : nullptr;
-    GLFWwindow* window = glfwCreateWindow(width, height, "tolvane", monitor, nullptr);
-    if (!window) failWithoutWindow("no OpenGL 2.1 window", lastGlfwError);
+    GLFWwindow* window = glfwCreateWindow(width, height, title.c_str(), monitor, nullptr);
+    if (!window) failWithoutWindow(title, "no OpenGL 2.1 window", lastGlfwError);
     glfwMakeContextCurrent(window);
     if (const GLenum status = glewInit(); status != GLEW_OK) {
-        failWithoutWindow("OpenGL functions", reinterpret_cast<const char*>(glewGetErrorString(status)));
+        const auto* reason = reinterpret_cast<const char*>(glewGetErrorString(status));
+        failWithoutWindow(title, "OpenGL functions", reason);
     }
     windowReady = true;
     auto backend = std::make_shared<ofGLFWWindow>(window);
-    ofSetCurrentRenderer(ofCreateGLRenderer(backend->surface()));
+    ofSetRendererBackend(ofCreateGLRenderer(backend->surface()));
     ofSetWindowBackend(backend);
+    // Without an audio device, nullptr leaves the silent default in place.
+    ofSetSoundBackend(ofCreateOpenALSoundBackend());
 }

@@ -1,4 +1,4 @@
-// OpenGL 2.1 renderer, immediate mode, drawing in the game's coordinates (ofGetWidth by
+// OpenGL 2.1 renderer, immediate mode, drawing in the application's coordinates (ofGetWidth by
 // ofGetHeight, y growing downwards) scaled to whatever size the window's framebuffer has.
 // Implements: clearing with the viewport and projection of the current window; shapes (outlines as
 // line loops or strips, fills through the GLU tessellator, so concave shapes fill correctly);
@@ -34,7 +34,7 @@ int circleSegments(float radius) {
     return int(std::ceil(std::min(wanted, 256.f)));
 }
 
-class ofGLRenderer : public ofBaseRenderer {
+class ofGLRenderer : public ofRendererBackend {
 public:
     explicit ofGLRenderer(std::weak_ptr<const ofGLSurface> surface) : surface_(std::move(surface)) {
         glEnable(GL_BLEND);
@@ -55,7 +55,7 @@ public:
     void clear(const ofColor& background) override {
         const auto surface = surface_.lock();
         if (!surface) return;
-        // The whole framebuffer shows the game's whole world, so a window resized under the game
+        // The whole framebuffer shows the application's whole world, so a window resized under it
         // shows the same picture, stretched.
         glViewport(0, 0, surface->framebufferWidth, surface->framebufferHeight);
         glMatrixMode(GL_PROJECTION);
@@ -194,6 +194,6 @@ private:
 
 }  // namespace
 
-std::shared_ptr<ofBaseRenderer> ofCreateGLRenderer(std::weak_ptr<const ofGLSurface> surface) {
+std::shared_ptr<ofRendererBackend> ofCreateGLRenderer(std::weak_ptr<const ofGLSurface> surface) {
     return std::make_shared<ofGLRenderer>(std::move(surface));
 }

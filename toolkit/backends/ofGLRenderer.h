@@ -14,4 +14,4 @@ struct ofGLSurface {
 
 // A renderer drawing into the current OpenGL 2.1 context of `surface`'s window. It touches GL only
 // while the surface is alive, since fonts may release their textures after the window has gone.
-std::shared_ptr<ofBaseRenderer> ofCreateGLRenderer(std::weak_ptr<const ofGLSurface> surface);
+std::shared_ptr<ofRendererBackend> ofCreateGLRenderer(std::weak_ptr<const ofGLSurface> surface);

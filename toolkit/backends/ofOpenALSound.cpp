@@ -451,7 +451,7 @@ std::shared_ptr<ofSoundBackend> ofCreateOpenALSoundBackend() {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     if (!openDevice(device, context)) {
-        ofLogWarning(kModule) << "no audio device could be opened; the game plays without sound";
+        ofLogWarning(kModule) << "no audio device could be opened; every sound plays silently";
         return nullptr;
     }
     auto backend = std::make_shared<ofOpenALSound>(device, context);

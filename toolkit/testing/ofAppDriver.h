@@ -6,25 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "ofMain.h"
 #include "ofTestBackends.h"
-
-// Installs every test backend for its lifetime (and a data folder, when given) and restores the
-// real ones after. Log lines are collected instead of printed.
-class ofTestBackends {
-public:
-    explicit ofTestBackends(const std::string& dataRoot = "");
-    ~ofTestBackends();
-
-    std::shared_ptr<ofRecordingRenderer> renderer;
-    std::shared_ptr<ofRecordingSound> sound;
-    std::shared_ptr<ofDrivenClock> clock;
-    std::shared_ptr<ofScriptedRandom> random;
-    std::shared_ptr<ofHeadlessWindow> window;
-    std::vector<std::string> log;  // "module: message" lines
-
-private:
-    std::string previousDataRoot_;
-};
 
 template <typename App>
 class ofAppDriver {

@@ -1,6 +1,6 @@
 #pragma once
 // Value types of the toolkit: 2-D and 3-D float vectors, 8-bit colours and rectangles.
-// All arithmetic is single precision, as the game's motion rules expect.
+// All arithmetic is single precision, as motion rules written in float expect.
 
 #include <cmath>
 #include <cstdint>
@@ -48,7 +48,7 @@ struct ofVec3f {
     bool operator!=(const ofVec3f& o) const { return !(*this == o); }
 };
 
-// A colour of four channels of type T; the game uses the 8-bit form, ofColor.
+// A colour of four channels of type T; the 8-bit form, ofColor, is the one in use.
 template <typename T>
 struct ofColor_ {
     T r = limit(), g = limit(), b = limit(), a = limit();

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The data folder sits beside the executable, so the game finds its data from any working folder.
+// The data folder sits beside the executable, so a program finds its data from any working folder.
 std::string executableDataRoot() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);

@@ -46,7 +46,7 @@ void ofMainLoop::frame() {
     ofWaitForSoundLoads();
     ofMarkFrameStart();
     app_->update();
-    if (auto* renderer = ofGetCurrentRenderer()) renderer->clear(ofGetBackgroundColor());
+    if (auto* renderer = ofGetRendererBackend()) renderer->clear(ofGetBackgroundColor());
     app_->draw();
     if (auto* window = ofGetWindowBackend()) {
         window->present();
@@ -82,9 +82,10 @@ int ofRunApp(std::shared_ptr<ofBaseApp> app) {
         while (loop.isRunning()) loop.frame();
         loop.app().exit();
         status = loop.status();
-    }  // the application is destroyed here, before the window and the renderer go
-    ofSetCurrentRenderer(nullptr);
+    }  // the application is destroyed here, before the devices go
+    ofSetRendererBackend(nullptr);
     ofSetWindowBackend(nullptr);
+    ofSetSoundBackend(nullptr);
     return status;
 }
 

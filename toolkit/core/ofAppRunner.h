@@ -39,12 +39,15 @@ public:
     virtual void gotMessage(ofMessage /*msg*/) {}
 };
 
-// Creates the OpenGL 2.1 window of this size and mode, with its renderer. Without a display it
-// prints one line and ends the program with status 1.
-void ofSetupOpenGL(int width, int height, ofWindowMode mode);
+// The run set-up, defined by the real backends: creates the OpenGL 2.1 window of this size, mode and
+// title, and installs every real device: the window, its renderer and the audio device (or the
+// silent default when there is none). Without a display it prints one line, headed by the title,
+// and ends the program with status 1.
+void ofSetupOpenGL(int width, int height, ofWindowMode mode, const std::string& title);
 
 // Runs the main loop for the application, which it owns from now on, until the loop ends; the
-// application is destroyed before it returns. Returns the loop's status (ofExit's, else 0).
+// application is destroyed before it returns, then the devices ofSetupOpenGL installed give way to
+// the device-free defaults. Returns the loop's status (ofExit's, else 0).
 int ofRunApp(std::shared_ptr<ofBaseApp> app);
 int ofRunApp(ofBaseApp* app);
 

@@ -24,9 +24,9 @@ struct ofDrawState {
     ofVec3f translation;
 };
 
-class ofBaseRenderer {
+class ofRendererBackend {
 public:
-    virtual ~ofBaseRenderer() = default;
+    virtual ~ofRendererBackend() = default;
     // Starts a frame: clears the drawing area to the background colour.
     virtual void clear(const ofColor& background) = 0;
     // A shape from vertices in local coordinates: a closed outline is a line loop, an open one a
@@ -43,7 +43,8 @@ public:
     virtual void releaseFont(const ofTrueTypeFont& /*font*/) {}
 };
 
-// Installs the renderer every drawing call goes to (nullptr: drawing is discarded).
-void ofSetCurrentRenderer(std::shared_ptr<ofBaseRenderer> renderer);
-// The renderer in use, or nullptr when none is installed.
-ofBaseRenderer* ofGetCurrentRenderer();
+// Installs the renderer every drawing call goes to (the real one is installed by ofSetupOpenGL).
+// nullptr restores the toolkit's device-free default: drawing is discarded.
+void ofSetRendererBackend(std::shared_ptr<ofRendererBackend> renderer);
+// The renderer in use, or nullptr while drawing is discarded.
+ofRendererBackend* ofGetRendererBackend();

@@ -1,5 +1,5 @@
 #pragma once
-// Logging: one sink for every log line of the toolkit and the game; tests may redirect it.
+// Logging: one sink for every log line of the toolkit and its callers; tests may redirect it.
 
 #include <functional>
 #include <sstream>

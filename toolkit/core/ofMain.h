@@ -1,5 +1,5 @@
 #pragma once
-// Everything the game uses from the toolkit.
+// The toolkit's whole API for applications, in one include.
 #include "ofAppRunner.h"
 #include "ofFileUtils.h"
 #include "ofGraphics.h"

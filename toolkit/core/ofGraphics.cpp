@@ -6,7 +6,6 @@
 namespace {
 
 struct GraphicsState {
-    std::shared_ptr<ofBaseRenderer> renderer;
     ofColor background{0, 0, 0, 255};
     ofStyle style;
     std::vector<ofStyle> styleStack;
@@ -21,10 +20,6 @@ GraphicsState& gs() {
 }
 
 }  // namespace
-
-void ofSetCurrentRenderer(std::shared_ptr<ofBaseRenderer> renderer) { gs().renderer = std::move(renderer); }
-
-ofBaseRenderer* ofGetCurrentRenderer() { return gs().renderer.get(); }
 
 void ofSetBackgroundColor(int r, int g, int b, int a) { gs().background = ofColor(r, g, b, a); }
 
@@ -75,17 +70,17 @@ void ofBeginShape() { gs().shape.clear(); }
 void ofVertex(float x, float y) { gs().shape.emplace_back(x, y); }
 
 void ofEndShape(bool close) {
-    if (auto* r = ofGetCurrentRenderer()) r->drawShape(gs().shape, close, ofGetDrawState());
+    if (auto* r = ofGetRendererBackend()) r->drawShape(gs().shape, close, ofGetDrawState());
 }
 
 void ofDrawCircle(float x, float y, float radius) {
-    if (auto* r = ofGetCurrentRenderer()) r->drawCircle(x, y, radius, ofGetDrawState());
+    if (auto* r = ofGetRendererBackend()) r->drawCircle(x, y, radius, ofGetDrawState());
 }
 
 void ofDrawCircle(const ofVec2f& centre, float radius) { ofDrawCircle(centre.x, centre.y, radius); }
 
 void ofDrawLine(const ofVec2f& from, const ofVec2f& to) {
-    if (auto* r = ofGetCurrentRenderer()) r->drawLine(from, to, ofGetDrawState());
+    if (auto* r = ofGetRendererBackend()) r->drawLine(from, to, ofGetDrawState());
 }
 
 void ofResetDrawingState() {

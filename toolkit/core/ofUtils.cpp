@@ -9,7 +9,7 @@
 
 namespace {
 
-class EngineRandom : public ofRandomSource {
+class EngineRandom : public ofRandomBackend {
 public:
     float nextFraction() override { return std::uniform_real_distribution<float>(0.f, 1.f)(engine_); }
 
@@ -17,7 +17,7 @@ private:
     std::mt19937 engine_{std::random_device{}()};
 };
 
-class SystemClock : public ofClockSource {
+class SystemClock : public ofClockBackend {
 public:
     double now() override {
         using namespace std::chrono;
@@ -26,8 +26,8 @@ public:
 };
 
 struct Devices {
-    std::shared_ptr<ofRandomSource> random = std::make_shared<EngineRandom>();
-    std::shared_ptr<ofClockSource> clock = std::make_shared<SystemClock>();
+    std::shared_ptr<ofRandomBackend> random = std::make_shared<EngineRandom>();
+    std::shared_ptr<ofClockBackend> clock = std::make_shared<SystemClock>();
     double origin = clock->now();
     double frameStart = origin;
     double lastFrameTime = 0;
@@ -49,13 +49,13 @@ bool isStreamSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
 
-void ofSetRandomSource(std::shared_ptr<ofRandomSource> source) {
-    devices().random = source ? std::move(source) : std::make_shared<EngineRandom>();
+void ofSetRandomBackend(std::shared_ptr<ofRandomBackend> backend) {
+    devices().random = backend ? std::move(backend) : std::make_shared<EngineRandom>();
 }
 
-void ofSetClockSource(std::shared_ptr<ofClockSource> source) {
+void ofSetClockBackend(std::shared_ptr<ofClockBackend> backend) {
     Devices& d = devices();
-    d.clock = source ? std::move(source) : std::make_shared<SystemClock>();
+    d.clock = backend ? std::move(backend) : std::make_shared<SystemClock>();
     d.origin = d.frameStart = d.clock->now();
     d.lastFrameTime = 0;
 }

@@ -2,10 +2,10 @@
 // The window and its input: size queries, the screen width, the cursor and key codes, over a
 // swappable window backend. Real backend: GLFW (backends/). Test backend: headless (testing/).
 //
-// The game is laid out for the window it was set up in: from the main loop's setup on, the size
-// queries keep answering with the sizes the window had then. The window is made with a fixed size,
-// but a window manager, or a tool that talks to the display server directly, can still change it;
-// the renderer then scales the picture to the new size, and every rule, sound and text position
+// An application is laid out for the window it was set up in: from the main loop's setup on, the
+// size queries keep answering with the sizes the window had then. The window is made with a fixed
+// size, but a window manager, or a tool that talks to the display server directly, can still change
+// it; the renderer then scales the picture to the new size, and every rule, sound and text position
 // stays as it was.
 
 #include <functional>
@@ -50,8 +50,10 @@ public:
 };
 
 // Installs the window backend (the real one is installed by ofSetupOpenGL); the sizes it reports
-// are read afresh until ofKeepWindowSize.
+// are read afresh until ofKeepWindowSize. nullptr restores the toolkit's device-free default: no
+// window, every size 0.
 void ofSetWindowBackend(std::shared_ptr<ofWindowBackend> window);
+// The window in use, or nullptr when there is none.
 ofWindowBackend* ofGetWindowBackend();
 // Fixes the width, height and window height below at the window's present ones for as long as
 // this window is installed. The main loop calls it just before the application's setup.

@@ -193,7 +193,7 @@ ofTrueTypeFont& ofTrueTypeFont::operator=(ofTrueTypeFont&& other) noexcept {
 
 void ofTrueTypeFont::releaseAtlas() {
     if (!isLoaded()) return;
-    if (ofBaseRenderer* renderer = ofGetCurrentRenderer()) renderer->releaseFont(*this);
+    if (ofRendererBackend* renderer = ofGetRendererBackend()) renderer->releaseFont(*this);
     impl_.reset();
 }
 
@@ -247,7 +247,7 @@ int ofTrueTypeFont::getSize() const { return impl_ ? impl_->size : 0; }
 void ofTrueTypeFont::drawString(const std::string& text, float x, float y) const {
     // A font that failed to load was reported then; logging each text too would repeat it every frame.
     if (!isLoaded()) return;
-    if (ofBaseRenderer* renderer = ofGetCurrentRenderer()) {
+    if (ofRendererBackend* renderer = ofGetRendererBackend()) {
         renderer->drawText(*this, text, x, y, ofGetDrawState());
     }
 }

@@ -31,12 +31,11 @@ public:
     virtual bool isPlaying(SoundId id) = 0;
 };
 
-// Installs the sound backend (nullptr: the real one, opened on first use).
+// Installs the sound backend that players load into from now on (the real one is installed by
+// ofSetupOpenGL). nullptr restores the toolkit's device-free default: a silent backend that still
+// reports missing files.
 void ofSetSoundBackend(std::shared_ptr<ofSoundBackend> backend);
-// The backend in use; opens the real device on first call when none was installed.
-ofSoundBackend& ofGetSoundBackend();
-// Waits until every sound loaded so far is decoded (the main loop's call before each frame); does
-// nothing while no backend is in use.
+// Waits until every sound loaded so far is decoded (the main loop's call before each frame).
 void ofWaitForSoundLoads();
 
 class ofSoundPlayer {
@@ -44,8 +43,8 @@ public:
     // A new handle with a new, unloaded player at volume 1 and looping off.
     ofSoundPlayer();
 
-    // Loads a file whole (relative names are in the data folder). The game always passes
-    // stream = false; streaming is not supported, the file is always loaded whole.
+    // Loads a file whole (relative names are in the data folder). Streaming is not supported: the
+    // file is always loaded whole, whatever `stream` says.
     // False, after one log line naming the file, when it names no regular file; a file that turns
     // out to be no sound is reported when it is waited for, and stays unloaded.
     bool load(const std::string& fileName, bool stream = false);

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "backends/ofOpenALSound.h"
 #include "ofFileUtils.h"
 #include "ofLog.h"
 
 namespace {
 
-// Stands in when no audio device can be opened: every sound is silent and never playing. A
-// missing file is still reported, so a broken install shows on a machine without sound too.
+// The device-free default, also what plays when no audio device could be opened: every sound is
+// silent and never playing. A missing file is still reported, so that a broken install shows on a
+// machine without sound too.
 class SilentSoundBackend : public ofSoundBackend {
 public:
     SoundId load(const std::string& path) override {
@@ -34,25 +34,17 @@ private:
 };
 
 std::shared_ptr<ofSoundBackend>& current() {
-    static std::shared_ptr<ofSoundBackend> backend;
+    static std::shared_ptr<ofSoundBackend> backend = std::make_shared<SilentSoundBackend>();
     return backend;
 }
 
 }  // namespace
 
-void ofSetSoundBackend(std::shared_ptr<ofSoundBackend> backend) { current() = std::move(backend); }
-
-ofSoundBackend& ofGetSoundBackend() {
-    if (!current()) {
-        current() = ofCreateOpenALSoundBackend();
-        if (!current()) current() = std::make_shared<SilentSoundBackend>();
-    }
-    return *current();
+void ofSetSoundBackend(std::shared_ptr<ofSoundBackend> backend) {
+    current() = backend ? std::move(backend) : std::make_shared<SilentSoundBackend>();
 }
 
-void ofWaitForSoundLoads() {
-    if (current()) current()->waitForLoads();
-}
+void ofWaitForSoundLoads() { current()->waitForLoads(); }
 
 // One player: the backend's sound and the settings every play uses. The backend is held so the
 // sound is unloaded from the backend that loaded it, even if another is installed meanwhile.
@@ -73,7 +65,6 @@ ofSoundPlayer::ofSoundPlayer() : player_(std::make_shared<Player>()) {}
 
 bool ofSoundPlayer::load(const std::string& fileName, bool /*stream: sounds always load whole*/) {
     player_->unload();
-    ofGetSoundBackend();
     player_->backend = current();
     player_->id = player_->backend->load(ofToDataPath(fileName));
     return player_->id != 0;

@@ -1,6 +1,6 @@
 #pragma once
 // Utilities: random numbers, the two clocks, text conversions and range mapping.
-// Random numbers and time come from swappable sources so tests can script and drive them.
+// Random numbers and time come from swappable backends so tests can script and drive them.
 
 #include <memory>
 #include <string>
@@ -8,31 +8,33 @@
 #include <vector>
 
 // A source of uniform random fractions in [0, 1).
-class ofRandomSource {
+class ofRandomBackend {
 public:
-    virtual ~ofRandomSource() = default;
+    virtual ~ofRandomBackend() = default;
     virtual float nextFraction() = 0;
 };
 
 // A monotonic clock in seconds from an arbitrary origin.
-class ofClockSource {
+class ofClockBackend {
 public:
-    virtual ~ofClockSource() = default;
+    virtual ~ofClockBackend() = default;
     virtual double now() = 0;
 };
 
-// Installs the random source (nullptr restores the default engine).
-void ofSetRandomSource(std::shared_ptr<ofRandomSource> source);
-// Installs the clock (nullptr restores the system clock) and restarts the elapsed time at zero.
-void ofSetClockSource(std::shared_ptr<ofClockSource> source);
+// Installs the random backend. nullptr restores the toolkit's device-free default: a pseudo-random
+// engine seeded from the system.
+void ofSetRandomBackend(std::shared_ptr<ofRandomBackend> backend);
+// Installs the clock and restarts the elapsed time at zero. nullptr restores the toolkit's
+// device-free default: the system's monotonic clock.
+void ofSetClockBackend(std::shared_ptr<ofClockBackend> backend);
 
 // A float in [0, max).
 float ofRandom(float max);
 // A float from the smaller bound up to, not including, the larger, whichever is given first;
-// the bound itself when both are equal. Every call takes exactly one number from the source.
+// the bound itself when both are equal. Every call takes exactly one number from the backend.
 float ofRandom(float a, float b);
 
-// Seconds since the program (or the last ofSetClockSource) started, read now, as a float.
+// Seconds since the program (or the last ofSetClockBackend) started, read now, as a float.
 float ofGetElapsedTimef();
 // Duration of the last complete frame in seconds, as the main loop measured it.
 double ofGetLastFrameTime();

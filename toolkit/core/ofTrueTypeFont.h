@@ -1,6 +1,7 @@
 #pragma once
-// TrueType text through FreeType: glyphs rendered once into an atlas at load, measured and drawn
-// with the metrics FreeType reports. Text is UTF-8; invalid bytes never throw or crash.
+// TrueType text: glyphs rendered once into an atlas at load, measured and drawn with the metrics
+// the font reports. Text is UTF-8; invalid bytes never throw or crash. Defined in font/ (the
+// toolkit_font target), which rasterises the glyphs with FreeType.
 
 #include <cstdint>
 #include <memory>
