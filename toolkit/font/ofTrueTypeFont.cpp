@@ -198,9 +198,8 @@ void ofTrueTypeFont::releaseAtlas() {
 }
 
 bool ofTrueTypeFont::load(const std::string& filename, int fontSize, bool antialiased,
-                          bool fullCharacterSet, bool makeContours, float simplifyAmount, int dpi) {
-    (void)makeContours;
-    (void)simplifyAmount;
+                          bool fullCharacterSet, bool /*makeContours*/, float /*simplifyAmount*/,
+                          int dpi) {
     releaseAtlas();
     const std::string path = ofToDataPath(filename);
     auto fail = [&](const std::string& step) {
