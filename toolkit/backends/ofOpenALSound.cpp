@@ -15,7 +15,6 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
-#include <fcntl.h>
 #include <sndfile.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -35,6 +34,7 @@
 #include <system_error>
 #include <thread>
 
+#include "ofFileUtils.h"
 #include "ofLog.h"
 
 namespace {
@@ -52,24 +52,12 @@ std::string notAFile(const std::string& path) {
     return S_ISREG(status.st_mode) ? "" : "not a regular file";
 }
 
-// Opens a sound file only when it is a regular file once links are followed. Anything else is
-// refused, with the reason in `error`: a FIFO would hold open() until some writer came (the
-// descriptor is opened non-blocking, checked, then made blocking again for the decoder), a folder
-// or a device is no sound. Safe on any thread.
+// Opens a sound file only when it is a regular file once links are followed: a FIFO would hold the
+// open until some writer came, a folder or a device is no sound. Safe on any thread.
 SoundFile openSoundFile(const std::string& path, SF_INFO& info, std::string& error) {
     SoundFile none(nullptr, sf_close);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::generic_category().message(errno);
-        return none;
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        error = "not a regular file";
-        return none;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const int fd = ofOpenRegularFile(path, error);
+    if (fd < 0) return none;
     // libsndfile keeps the reason an open failed in one global for the whole process.
     static std::mutex openingLock;
     std::lock_guard<std::mutex> lock(openingLock);

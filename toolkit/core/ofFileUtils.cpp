@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 #include <filesystem>
 #include <utility>
 
@@ -38,7 +38,10 @@ std::string lowercase(std::string s) {
 // Our own error number for a save or read that found something else than a regular file.
 constexpr int kNotRegular = -1;
 
-std::string errorText(int err) { return err == kNotRegular ? "it is not a regular file" : std::strerror(err); }
+// The message of an error number; generic_category's, unlike strerror, may be read from any thread.
+std::string errorText(int err) {
+    return err == kNotRegular ? "it is not a regular file" : std::generic_category().message(err);
+}
 
 // A file descriptor that closes itself.
 class Descriptor {
@@ -53,6 +56,7 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
     int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
     explicit operator bool() const { return fd_ >= 0; }
 
 private:
@@ -294,6 +298,13 @@ bool ofReadFile(const std::string& path, std::string& bytes, std::string& error)
     return false;
 }
 
+int ofOpenRegularFile(const std::string& path, std::string& error) {
+    int err = 0;
+    Descriptor fd = openRegular(ofToDataPath(path), O_RDONLY, err);
+    if (!fd) error = errorText(err);
+    return fd.release();
+}
+
 ofBuffer ofBufferFromFile(const std::string& path, bool /*binary: POSIX never translates*/) {
     std::string bytes, error;
     return ofReadFile(path, bytes, error) ? ofBuffer(std::move(bytes)) : ofBuffer();
@@ -318,9 +329,9 @@ void ofDirectory::allowExt(const std::string& extension) { extensions_.push_back
 
 std::size_t ofDirectory::listDir() {
     files_.clear();
-    const fs::path folder = fs::absolute(ofToDataPath(path_));
     // The error-code forms throughout: a folder that fails part-way must not throw out of setup.
     std::error_code ec;
+    const fs::path folder = fs::absolute(ofToDataPath(path_), ec);
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
         if (it->is_directory(typeError)) continue;
