@@ -319,7 +319,7 @@ void ofApp::saveScores() {
         buffer.append(entry);
         buffer.append("\n");
     }
-    // A failed write keeps the old log (the toolkit replaces it whole or not at all and logs it).
+    // The toolkit keeps every old entry, whichever way it has to write the log, and logs a failure.
     ofBufferToFile(kScoreFile, buffer, true);
 }
 

@@ -17,12 +17,9 @@
 #include <AL/alext.h>
 #include <sndfile.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -31,7 +28,6 @@
 #include <map>
 #include <mutex>
 #include <new>
-#include <system_error>
 #include <thread>
 
 #include "ofFileUtils.h"
@@ -43,14 +39,6 @@ const char* const kModule = "ofSoundPlayer";
 const std::size_t kHugePageBytes = std::size_t(2) << 20;  // where the sample buffers take huge pages
 
 using SoundFile = std::unique_ptr<SNDFILE, int (*)(SNDFILE*)>;
-
-// Why a path names no sound file, found without opening it: empty for a regular file once links
-// are followed.
-std::string notAFile(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return std::generic_category().message(errno);
-    return S_ISREG(status.st_mode) ? "" : "not a regular file";
-}
 
 // Opens a sound file only when it is a regular file once links are followed: a FIFO would hold the
 // open until some writer came, a folder or a device is no sound. Safe on any thread.
@@ -291,7 +279,7 @@ ofSoundBackend::SoundId ofOpenALSound::load(const std::string& path) {
     // What can be told at once is; the rest (a file that is no sound, or one that fails part-way)
     // is told when the sound is waited for. The worker opens the file itself: a file open from
     // each load to the end of its decoding would run out of descriptors with a long playlist.
-    const std::string error = notAFile(path);
+    const std::string error = ofWhyNotARegularFile(path);
     if (!error.empty()) {
         ofLogError(kModule) << "could not load \"" << path << "\": " << error;
         return 0;

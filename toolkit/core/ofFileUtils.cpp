@@ -298,6 +298,12 @@ bool ofReadFile(const std::string& path, std::string& bytes, std::string& error)
     return false;
 }
 
+std::string ofWhyNotARegularFile(const std::string& path) {
+    struct stat status{};
+    if (::stat(path.c_str(), &status) != 0) return errorText(errno);
+    return S_ISREG(status.st_mode) ? "" : errorText(kNotRegular);
+}
+
 int ofOpenRegularFile(const std::string& path, std::string& error) {
     int err = 0;
     Descriptor fd = openRegular(ofToDataPath(path), O_RDONLY, err);

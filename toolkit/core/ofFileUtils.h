@@ -53,6 +53,10 @@ bool ofReadFile(const std::string& path, std::string& bytes, std::string& error)
 // the descriptor, which the caller closes, or -1 with `error` saying why.
 int ofOpenRegularFile(const std::string& path, std::string& error);
 
+// Why a path (already made absolute or relative to the working folder) names no regular file once
+// links are followed, found without opening it; empty when it does.
+std::string ofWhyNotARegularFile(const std::string& path);
+
 // Reads a whole regular file (binary: no translation of line ends). Anything else gives an empty
 // buffer and no report.
 ofBuffer ofBufferFromFile(const std::string& path, bool binary = true);

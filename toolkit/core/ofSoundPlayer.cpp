@@ -1,7 +1,6 @@
 #include "ofSoundPlayer.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "ofFileUtils.h"
 #include "ofLog.h"
@@ -14,11 +13,9 @@ namespace {
 class SilentSoundBackend : public ofSoundBackend {
 public:
     SoundId load(const std::string& path) override {
-        std::error_code ec;
-        const std::filesystem::file_status status = std::filesystem::status(path, ec);
-        if (std::filesystem::is_regular_file(status)) return ++next_;
-        ofLogError("ofSoundPlayer") << "could not load \"" << path << "\": "
-                                    << (std::filesystem::exists(status) ? "not a regular file" : "no such file");
+        const std::string error = ofWhyNotARegularFile(path);
+        if (error.empty()) return ++next_;
+        ofLogError("ofSoundPlayer") << "could not load \"" << path << "\": " << error;
         return 0;
     }
     void waitForLoads() override {}
