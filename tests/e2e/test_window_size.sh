@@ -3,7 +3,8 @@
 # world when the window is resized all the same (no window manager enforces the fixed size under
 # Xvfb, so xdotool can resize it): resized to 700x600, the picture is scaled, so the resting ship
 # still shows at the bottom centre, no wall bounce sounds while it rests, and steered down it
-# bounces off the world's bottom edge, still in sight.
+# bounces off the world's bottom edge, still in sight; the texts in the play screen's top corners
+# show too.
 # Usage: test_window_size.sh <path to bin/tolvane> <output folder for screenshots and logs> <helpers folder>
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -41,6 +42,18 @@ import -window "$window" "$out/1-resting.png"
 read -r green x < <(ship "$out/1-resting.png")
 [ "$green" -gt 10 ] || fail "no ship in the resized window ($green green pixels)"
 [ "$x" -ge 340 ] && [ "$x" -le 360 ] || fail "the ship is not at the scaled bottom centre (x $x)"
+# The white texts in both top corners of the play screen, scaled with the rest: the score at the
+# world's (10, 20) and the level at (924, 20). The world's corner bands, 120x30 at its left and
+# right edges, show as 82x23 at the resized window's. Text pixels are light greys (white over the
+# black sky, antialiased); stars and parcels have colours of three random parts, the ship is green.
+text_pixels() {
+    convert "$1" -crop "$2" +repage txt:- |
+        awk -F'[(),]+' 'NR > 1 && $3 == $4 && $4 == $5 && $3 >= 128 { n++ } END { print n + 0 }'
+}
+grey=$(text_pixels "$out/1-resting.png" 82x23+0+0)
+[ "$grey" -gt 40 ] || fail "no score text at the top left of the resized window ($grey text pixels)"
+grey=$(text_pixels "$out/1-resting.png" 82x23+618+0)
+[ "$grey" -gt 40 ] || fail "no level text at the top right of the resized window ($grey text pixels)"
 resting_end=$(since_start)
 
 # About 80 frames take the ship from rest to the bottom edge; 4 s leave room for a slow machine.

@@ -3,7 +3,7 @@
 // Implements: clearing with the viewport and projection of the current window; shapes (outlines as
 // line loops or strips, fills through the GLU tessellator, so concave shapes fill correctly);
 // circles; lines; texts from a font's glyph atlas, uploaded once per font as an alpha texture, with
-// quads for the glyphs in the window only.
+// quads for the glyphs in the world the window shows only.
 // Does not: antialias lines or shapes, use depth, or apply any transformation but translation.
 
 #include "ofGLRenderer.h"
@@ -101,10 +101,12 @@ public:
                   const ofDrawState& state) override {
         const auto surface = surface_.lock();
         if (!font.isLoaded() || !surface) return;
-        // Only the glyphs that reach into the window are built: a text may be far wider.
+        // Only the glyphs that reach into the world the window shows are built: a text may be far
+        // wider. The world is the application's size, as in clear()'s projection, not the
+        // window's present one: a resized window shows the whole world, scaled.
         const ofVec3f& t = state.translation;
-        const ofRectangle window(-t.x, -t.y, float(surface->width), float(surface->height));
-        const std::vector<ofGlyphQuad> quads = font.layout(text, x, y, window);
+        const ofRectangle world(-t.x, -t.y, float(ofGetWidth()), float(ofGetHeight()));
+        const std::vector<ofGlyphQuad> quads = font.layout(text, x, y, world);
         if (quads.empty()) return;
         apply(state);
         glEnable(GL_TEXTURE_2D);
