@@ -8,7 +8,7 @@ packages=(
   libopenal-dev libsndfile1-dev libebur128-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool imagemagick libx11-dev
+  xvfb xauth xdotool imagemagick libx11-dev strace
 )
 
 missing=()

@@ -312,13 +312,17 @@ struct stat statusOf(const fs::path& file) {
     return st;
 }
 
-// Each way a save could lose entries, played as a player meets it: the game set up and quit from
-// the start screen (Escape twice) in a child process that obeys permissions, as root's override
-// dropped or as another user. The old log ends one line with a carriage return, so that a rewrite
-// (which drops it) and an append (which keeps the old bytes) differ.
+// A file beside the log that no save may write.
+constexpr char kNotAScoreLog[] = "not a score log\n";
+
+// Each way a save could lose entries, played as a player meets it: the game set up, its table
+// shown and quit (Escape) in a child process that obeys permissions, as root's override dropped or
+// as another user. The old log is out of order and ends lines with carriage returns, so that a
+// replace (sorted, one carriage return dropped) and an addition at the end (the old bytes kept as
+// they were) differ.
 TEST(ScoreLog, NoSaveLosesAnEntry) {
-    const std::string old = "12 14:03:15 Mon Dec 14 2026\r\n7 09:00:01 Tue Dec 15 2026\n";
-    const std::string rewritten = "12 14:03:15 Mon Dec 14 2026\n7 09:00:01 Tue Dec 15 2026\n";
+    const std::string old = "7 09:00:01 Tue Dec 15 2026\n12 14:03:15 Mon Dec 14 2026\r\n3 x\r\r\n";
+    const std::string rewritten = "12 14:03:15 Mon Dec 14 2026\n7 09:00:01 Tue Dec 15 2026\n3 x\r\n";
     const bool root = ::geteuid() == 0;
     enum Player { Owner, Nobody };
     struct Case {
@@ -339,9 +343,9 @@ TEST(ScoreLog, NoSaveLosesAnEntry) {
              fs::create_symlink("elsewhere/real.txt", data / "scores.txt");
          },
          "elsewhere/real.txt", false, false, Owner, false, {"elsewhere", "elsewhere/real.txt", "scores.txt"}},
-        {"the folder is locked but the log may be written: it is rewritten in place",
+        {"the folder is locked but the log may be written: the new entry is added to its end",
          [](const fs::path& data) { fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec); },
-         "scores.txt", false, true, Owner, false, {"scores.txt"}},
+         "scores.txt", true, true, Owner, false, {"scores.txt"}},
         {"the log may be written but not read: the new entry is added to its end",
          [](const fs::path& data) { fs::permissions(data / "scores.txt", fs::perms::owner_write); },
          "scores.txt", true, true, Owner, false, {"scores.txt"}},
@@ -355,17 +359,24 @@ TEST(ScoreLog, NoSaveLosesAnEntry) {
              fs::permissions(data / ".scores.txt.saving", fs::perms::owner_read | fs::perms::owner_write);
          },
          "scores.txt", false, false, Owner, true, {"scores.txt"}},
-        {"the log has a second name: both keep naming it",
+        {"a file with a second name in the temporary's place is removed, not written into",
+         [](const fs::path& data) {
+             std::ofstream(data / "other.txt") << kNotAScoreLog;
+             fs::create_hard_link(data / "other.txt", data / ".scores.txt.saving");
+         },
+         "scores.txt", false, false, Owner, false, {"other.txt", "scores.txt"}},
+        {"the log has a second name: both keep naming it, the new entry added to its end",
          [](const fs::path& data) { fs::create_hard_link(data / "scores.txt", data / "backup.txt"); },
-         "scores.txt", false, true, Owner, false, {"backup.txt", "scores.txt"}},
-        {"the log belongs to another account in a shared folder: it keeps its owner and group",
+         "scores.txt", true, true, Owner, false, {"backup.txt", "scores.txt"}},
+        {"the log belongs to another account in a shared folder: it keeps its owner and group and gets "
+         "the new entry at its end",
          [](const fs::path& data) {
              ::chown((data / "scores.txt").c_str(), ofNobody - 1, ofNobody - 1);
              fs::permissions(data / "scores.txt", fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
                                                       ~fs::perms::others_exec);
              fs::permissions(data, fs::perms::all);
          },
-         "scores.txt", false, true, Nobody, true, {"scores.txt"}},
+         "scores.txt", true, true, Nobody, true, {"scores.txt"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -384,7 +395,8 @@ TEST(ScoreLog, NoSaveLosesAnEntry) {
                 if (c.player == Nobody) ofBecomeUser(ofNobody, ofNobody);
                 ofDropPermissionOverride();
                 game.driver.setup();
-                game.driver.press(OF_KEY_ESC);
+                pauseInPlay(game);
+                game.driver.step();
                 game.driver.press(OF_KEY_ESC);
                 const auto& log = game.backends().log;
                 std::exit(int(std::count_if(log.begin(), log.end(), [](const std::string& line) {
@@ -413,6 +425,9 @@ TEST(ScoreLog, NoSaveLosesAnEntry) {
         EXPECT_EQ(after.st_gid, before.st_gid);
         EXPECT_EQ(after.st_mode | S_IRUSR, before.st_mode | S_IRUSR);
         EXPECT_EQ(filesUnder(data), c.files) << "nothing left beside the log";
+        if (fs::exists(data / "other.txt")) {
+            EXPECT_EQ(game.data.read("other.txt"), kNotAScoreLog);
+        }
     }
 }
 

@@ -70,6 +70,34 @@ TEST_F(FilesTest, WritingReplacesTheFileAndCreatesItsFolder) {
     EXPECT_EQ(entries, 1);
 }
 
+// A file with a second name is written in place, where a save killed part-way must tear nothing:
+// its bytes stay as they are and only the lines it lacks are added at its end.
+TEST_F(FilesTest, SavingIntoTheFileItselfAddsOnlyTheLinesItLacksAtItsEnd) {
+    struct Case { const char* why; std::string before; std::string buffer; std::string after; };
+    const Case cases[] = {
+        {"new lines after the old ones, which keep their order", "b\na\n", "a\nb\nc\nd\n", "b\na\nc\nd\n"},
+        {"a last line without a line feed gets one first", "a\nb", "a\nb\nc\n", "a\nb\nc\n"},
+        {"carriage returns stay as they were: a line matches as a reader cuts it", "a\r\nb\r\r\n",
+         "a\nb\r\nc\n", "a\r\nb\r\r\nc\n"},
+        {"a line wanted more often than held is added as often as it lacks", "a\na\n", "a\na\na\nb\nb\n",
+         "a\na\na\nb\nb\n"},
+        {"blank lines count like any other", "\n5 a\n", "\n5 a\n\n", "\n5 a\n\n"},
+        {"a line that another save added stays", "x\na\n", "a\nc\n", "x\na\nc\n"},
+        {"nothing lacking: nothing written", "b\na\n", "a\nb\n", "b\na\n"},
+        {"an empty file gets every line", "", "a\nb\n", "a\nb\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        write("scores.txt", c.before);
+        fs::remove(root / "second-name.txt");
+        fs::create_hard_link(root / "scores.txt", root / "second-name.txt");
+        ASSERT_TRUE(ofBufferToFile("scores.txt", ofBuffer(c.buffer)));
+        EXPECT_EQ(read("scores.txt"), c.after);
+        EXPECT_EQ(fs::hard_link_count(root / "scores.txt"), 2u) << "still one file under both names";
+    }
+    EXPECT_TRUE(backends.log.empty());
+}
+
 // What a directory holds but for the given name: temporaries a save left behind.
 std::vector<std::string> othersIn(const fs::path& folder, const std::string& name) {
     std::vector<std::string> others;

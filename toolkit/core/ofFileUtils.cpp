@@ -8,8 +8,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <system_error>
+#include <chrono>
 #include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
 #include <utility>
 
 #include "ofLog.h"
@@ -131,25 +135,26 @@ fs::path followLinks(fs::path path) {
     return path;
 }
 
-// Whether a reader could have opened the file: where none could, nobody has seen its bytes.
-bool readable(const fs::path& file) {
-    const Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    return bool(fd);
-}
-
 // The one temporary of a safe replace, beside the file.
 fs::path temporaryFor(const fs::path& file) {
     return file.parent_path() / ("." + file.filename().string() + ".saving");
 }
 
+// Whether a descriptor is a regular file with no other name: emptying it touches nothing else.
+bool isSoleRegular(int fd) {
+    struct stat st{};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+
 // Opens the temporary empty and locked. What a killed save left under its name is taken over;
-// anything there that cannot be (another account's file, a link, a pipe) is removed first. `err`
-// is EWOULDBLOCK while another save holds it: a running save holds the lock, a killed one has let
-// go of it, and one that finished meanwhile has renamed the locked file away from the name.
+// anything there that cannot be (another account's file, a link, a pipe, a file with a second
+// name, which emptying would empty too) is removed first. `err` is EWOULDBLOCK while another save
+// holds it: a running save holds the lock, a killed one has let go of it, and one that finished
+// meanwhile has renamed the locked file away from the name.
 Descriptor openTemporary(const fs::path& temporary, int& err) {
     const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     Descriptor fd(::open(temporary.c_str(), flags, 0600));
-    if (!fd || !isRegular(fd.get())) {
+    if (!fd || !isSoleRegular(fd.get())) {
         fd = Descriptor();
         ::unlink(temporary.c_str());
         fd = Descriptor(::open(temporary.c_str(), flags | O_EXCL, 0600));
@@ -179,6 +184,44 @@ bool takePermissionsOf(int fd, const struct stat& old) {
     return true;
 }
 
+// How long a save into a file itself waits for another save of it to finish.
+constexpr auto kSaveLockWait = std::chrono::seconds(2);
+constexpr auto kSaveLockRetry = std::chrono::milliseconds(10);
+
+// Takes the file's lock for a save into it, so that two saves do not both add what the file
+// lacks. False while another save still holds it after the wait; a file system without locks is
+// written without one.
+bool lockForSave(int fd) {
+    const auto deadline = std::chrono::steady_clock::now() + kSaveLockWait;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(kSaveLockRetry);
+    }
+    return true;
+}
+
+// The lines of `wanted` that a file holding `held` lacks, as the text to add at its end. The
+// file's lines are cut as a reader cuts them (one carriage return before a line feed is not part
+// of the line), the wanted ones at each line feed, so a line that kept a carriage return when it
+// was read finds its own bytes. A wanted line is added each time it is wanted once more than the
+// file holds it, in the wanted order; a file whose last line has no line feed gets one first.
+std::string missingLines(const ofBuffer& held, std::string_view wanted) {
+    std::unordered_map<std::string_view, std::size_t> counts;
+    held.forEachLine([&counts](std::string_view line) { ++counts[line]; });
+    const std::string& file = held.getText();
+    std::string missing = file.empty() || file.back() == '\n' ? "" : "\n";
+    for (std::size_t start = 0; start < wanted.size();) {
+        const std::size_t end = std::min(wanted.find('\n', start), wanted.size());
+        const std::string_view line = wanted.substr(start, end - start);
+        const auto found = counts.find(line);
+        if (found != counts.end() && found->second > 0) --found->second;
+        else missing.append(line).append("\n");
+        start = end + 1;
+    }
+    return missing;
+}
+
 // One save of a buffer: the file as named, the file itself once links are followed, the bytes.
 struct Save {
     enum Outcome { Saved, Failed, NotBeside };
@@ -198,16 +241,18 @@ struct Save {
         return Failed;
     }
 
-    // An existing regular file, open for writing. Its bytes are kept where no reader can have
-    // seen them, and it stays the same file where a replace would change what it is.
-    bool update(int fd) const {
+    // An existing regular file, open for writing, and for reading where it may be read. Where a
+    // replace would change what it is (it has a second name, or an owner or group that a
+    // temporary cannot be given) or no temporary can be made beside it (a locked folder), only its
+    // end is written.
+    bool update(int fd, bool readable) const {
+        // Unreadable, its lines never loaded: replacing it would lose every one.
+        if (!readable) return addToEnd(fd, false);
         struct stat old{};
         if (::fstat(fd, &old) != 0) return fail("reading its status", errno);
-        // Unreadable, so its lines never loaded: replacing it would lose every one.
-        if (!readable(target)) return append(fd, old.st_size);
-        if (old.st_nlink > 1) return rewrite(fd);
+        if (old.st_nlink > 1) return addToEnd(fd, true);
         const Outcome outcome = replace(&old);
-        return outcome == NotBeside ? rewrite(fd) : outcome == Saved;
+        return outcome == NotBeside ? addToEnd(fd, true) : outcome == Saved;
     }
 
     // Writes the temporary and renames it over the file (`old`: its status, or none for a new
@@ -237,36 +282,35 @@ struct Save {
         return syncFolder(target.parent_path()) ? Saved : failed("syncing its folder", errno);
     }
 
-    // Writes the file itself over from its start and cuts it to the bytes' length.
-    bool rewrite(int fd) const {
-        int err = 0;
-        const char* step = writeInPlace(fd, 0, err);
-        return !step || fail(step, err);
-    }
-
-    // Adds the bytes to the end of the file; what was there stays untouched.
-    bool append(int fd, off_t end) const {
-        int err = 0;
-        const char* step = writeInPlace(fd, end, err);
-        if (step) ::ftruncate(fd, end);  // no half entry
-        return !step || fail(step, err);
-    }
-
-    // The bytes written into the file from `offset` on, the file cut after them and synced. Room
-    // is reserved first where the file system can, so that a full disk fails before a byte of the
-    // file has changed. Returns the step that failed, if any.
-    const char* writeInPlace(int fd, off_t offset, int& err) const {
-        const off_t length = off_t(bytes.size());
-        if (length > 0 && ::fallocate(fd, 0, offset, length) != 0 && errno != EOPNOTSUPP) {
-            err = errno;
-            return "making room for it";
+    // Writes into the file itself, where a save killed part-way must not leave it torn: no byte
+    // already there is written over, and what is added goes in one write at the end. A file that
+    // was read gets the lines it lacks; one that could not be read, whose lines the caller never
+    // saw, gets all of them.
+    bool addToEnd(int fd, bool readable) const {
+        if (!lockForSave(fd)) return fail("another save of it is under way", EWOULDBLOCK);
+        if (!readable) {
+            struct stat st{};
+            return ::fstat(fd, &st) == 0 ? appendAt(fd, st.st_size, bytes) : fail("reading its status", errno);
         }
-        const char* step = !writeAll(fd, bytes, offset)            ? "writing it in place"
-                           : ::ftruncate(fd, offset + length) != 0 ? "cutting it to length"
-                           : ::fsync(fd) != 0                      ? "syncing"
-                                                                   : nullptr;
-        err = errno;
-        return step;
+        std::string held;
+        if (!readAll(fd, held)) return fail("reading it", errno);
+        const off_t end = off_t(held.size());
+        return appendAt(fd, end, missingLines(ofBuffer(std::move(held)), bytes));
+    }
+
+    // Adds text at the file's end. Room is reserved first without changing the file's length, so
+    // that a full disk fails before the file has changed; a write that fails part-way is cut off
+    // again, so no half line stays.
+    bool appendAt(int fd, off_t end, const std::string& text) const {
+        if (text.empty()) return true;
+        if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, end, off_t(text.size())) != 0 && errno != EOPNOTSUPP)
+            return fail("making room for it", errno);
+        if (!writeAll(fd, text, end)) {
+            const int err = errno;
+            ::ftruncate(fd, end);
+            return fail("adding to it", err);
+        }
+        return ::fsync(fd) == 0 || fail("syncing", errno);
     }
 };
 
@@ -325,10 +369,12 @@ bool ofBufferToFile(const std::string& path, const ofBuffer& buffer, bool /*bina
     // Renaming over a file needs only its folder's permission: opening the file for writing first
     // keeps one that may not be written (read-only, immutable) as it is.
     int err = 0;
-    const Descriptor file = openRegular(save.target, O_WRONLY, err);
+    Descriptor file = openRegular(save.target, O_RDWR, err);
+    const bool readable = err != EACCES;
+    if (!readable) file = openRegular(save.target, O_WRONLY, err);
     if (err == ENOENT) return save.replace(nullptr) == Save::Saved;
     if (!file) return save.fail("opening it for writing", err);
-    return save.update(file.get());
+    return save.update(file.get(), readable);
 }
 
 void ofDirectory::allowExt(const std::string& extension) { extensions_.push_back(lowercase(extension)); }

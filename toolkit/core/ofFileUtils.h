@@ -62,16 +62,19 @@ std::string ofWhyNotARegularFile(const std::string& path);
 ofBuffer ofBufferFromFile(const std::string& path, bool binary = true);
 
 // Replaces a file's contents with the buffer's bytes without losing what it held. A link is
-// followed: the file it leads to is written and the link stays. Safe against a crash where it can
-// be: the bytes go to one fixed temporary beside the file (".<name>.saving"; a save that was
-// killed leaves at most that one, and the next save takes it over), are synced, and the temporary
-// is renamed over the file. Where that would change what the file is (it has a second name, or an
-// owner or group that the temporary cannot be given) or no temporary can be made beside it (a
-// locked folder), the file is rewritten in place: room reserved, written over, cut to length,
-// synced. A file that exists but cannot be read keeps its bytes, which no reader can have seen:
-// the buffer is added to its end. A missing folder is created; anything but a regular file is
-// refused. On failure one error line names the file and the result is false; the old contents are
-// intact, unless writing in place failed part-way.
+// followed: the file it leads to is written and the link stays. A save killed at any moment
+// leaves the file as it was or holding the new contents, never torn. Normally the bytes go to one
+// fixed temporary beside the file (".<name>.saving"; a killed save leaves at most that one, and
+// the next save takes it over; one with a second name is removed, not written into), are synced,
+// and the temporary is renamed over the file. Where that would change what the file is (it has a
+// second name, or an owner or group that the temporary cannot be given) or no temporary can be
+// made beside it (a locked folder), the file itself is written, at its end only: the buffer taken
+// as lines, those the file lacks are added in one write after its own lines, which keep their
+// bytes and order (room reserved first without changing the file's length, then synced; two such
+// saves at once take turns). A file that exists but cannot be read keeps its bytes, which no
+// reader can have seen: the whole buffer is added to its end. A missing folder is created;
+// anything but a regular file is refused. On failure one error line names the file, the result
+// is false and the old contents are intact.
 bool ofBufferToFile(const std::string& path, const ofBuffer& buffer, bool binary = true);
 
 // A folder listing with an extension filter.
