@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# A large log written in place, under kills at random moments of the save and under two games
+# quitting together. Each layout where no temporary can be renamed over the log gets a 200,000-line
+# log with shuffled scores, so that the table's sorting reorders nearly every line; the game shows
+# the table, quits, and is killed between 0 and 300 ms later. The log must hold what it held or
+# that and the new entry, in whole lines, its old bytes unchanged (see log_problems in saves.sh).
+# Then two games on one log: the first stalls as it starts to write, the second quits meanwhile, a
+# second later, so that the two entries differ by their stamps; both must be kept.
+# Usage: test_killed_save_random.sh <path to bin/tolvane> <output folder> <helpers folder>
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/saves.sh"
+game=$(realpath "$1")
+mkdir -p "$2/killed-save-random"
+out=$(realpath "$2/killed-save-random")
+kills=8
+
+awk 'BEGIN { for (i = 1; i <= 200000; i++) printf "%d 12:00:00 Mon Dec 14 2026 game %d\n", (i * 7919) % 200003, i }' \
+    >"$out/scores.start"
+
+start_xvfb "$out"
+export ALSOFT_DRIVERS=null
+failures=0
+report() { # <what> <problems...>
+    local what=$1
+    shift
+    if [ $# -eq 0 ]; then
+        echo "ok   $what"
+    else
+        echo "FAIL $what: $(IFS=';'; echo "$*")"
+        failures=$((failures + 1))
+    fi
+}
+
+for layout in locked hard_linked other_owner; do
+    for kill in $(seq "$kills"); do
+        dir="$out/$layout-$kill"
+        copy_with_log "$dir" "$layout" "$out/scores.start"
+        cp "$data/$log" "$dir/scores.before"
+        start_window tolvane "$dir/game.log" "${prefix[@]}" "$dir/tolvane"
+        xdotool key space
+        sleep 0.2
+        xdotool key Escape
+        sleep 0.5
+        xdotool key Escape
+        delay=$(printf '0.%03d' $((RANDOM % 300)))
+        sleep "$delay"
+        kill -9 "$game_pid" 2>/dev/null || true
+        wait_for_game 30
+        mapfile -t problems < <(log_problems "$data/$log" "$dir/scores.before" either 1)
+        layout_kept "$layout" || problems+=("the layout changed")
+        cmp -s "$data/$log" "$dir/scores.before" && held=before || held="the new entry"
+        report "$layout killed $delay s after quitting (the log holds $held)" "${problems[@]}"
+    done
+done
+
+# Two games on one log that they both read before either saved.
+for layout in locked hard_linked; do
+    dir="$out/$layout-together"
+    copy_with_log "$dir" "$layout" "$out/scores.start"
+    cp "$data/$log" "$dir/scores.before"
+    start_window tolvane "$dir/first.log" strace -f -qq -o /dev/null -e trace=pwrite64 \
+        -e inject=pwrite64:delay_enter=1600000 "${prefix[@]}" "$dir/tolvane"
+    first=$window first_pid=$game_pid
+    "${prefix[@]}" "$dir/tolvane" >"$dir/second.log" 2>&1 &
+    second_pid=$!
+    second=''
+    for _ in $(seq 300); do
+        second=$(xdotool search --onlyvisible --name '^tolvane$' | grep -vx "$first" | head -n1) && break
+        sleep 0.1
+    done
+    [ -n "$second" ] || fail "no second window"
+    for w in "$first" "$second"; do
+        xdotool windowfocus --sync "$w"
+        xdotool key space
+        sleep 0.2
+        xdotool key Escape
+        sleep 0.3
+    done
+    xdotool windowfocus --sync "$first"
+    xdotool key Escape
+    sleep 1.05
+    xdotool windowfocus --sync "$second"
+    xdotool key Escape
+    problems=()
+    wait "$second_pid" || problems+=("the second game's status was $?")
+    game_pid=$first_pid
+    wait_for_game 30
+    [ "$session_status" -eq 0 ] || problems+=("the first game's status was $session_status")
+    added=$(LC_ALL=C comm -13 <(LC_ALL=C sort "$dir/scores.before") <(LC_ALL=C sort "$data/$log"))
+    [ "$(printf '%s\n' "$added" | LC_ALL=C grep -cE "$entry_pattern")" -eq 2 ] ||
+        problems+=("not both entries added but: $(printf '%q' "$added")")
+    cmp -s -n "$(stat -c %s "$dir/scores.before")" "$data/$log" "$dir/scores.before" ||
+        problems+=("the bytes it held were rewritten")
+    report "$layout: two games quitting together" "${problems[@]}"
+done
+[ "$failures" -eq 0 ] || fail "$failures cases went wrong"
+echo "every kill and both games together kept the log whole"
