@@ -210,6 +210,49 @@ TEST(AppMusic, MusicStepRunsInEveryFramePausedOrNot) {
     }
 }
 
+namespace {
+
+// An event of one frame and the file it must be heard from. The files are written out here rather
+// than taken from the effects' table, so that two files swapped in that table fail.
+struct EffectFileCase {
+    const char* name;
+    std::function<void(ofApp&)> scene;
+    const char* file;
+};
+
+void PrintTo(const EffectFileCase& c, std::ostream* os) { *os << c.name << " -> " << c.file; }
+
+const EffectFileCase effectFileCases[] = {
+    {"pick_up", [](ofApp& a) { place(a.parcels[0], 512, 718, 1); }, "good_1.wav"},
+    {"score_added",
+     [](ofApp& a) {
+         place(a.parcels[3], 300, 300, 2, false, 20);
+         place(a.parcels[0], 300, 320, 2);
+     },
+     "good_2.wav"},
+    {"score_removed",
+     [](ofApp& a) {
+         place(a.parcels[0], 300, 300, 1, true);
+         place(a.parcels[1], 300, 315, 2);
+     },
+     "score_removed.wav"},
+    {"level_up", [](ofApp& a) { a.score = 10; }, "good_5.wav"},
+    {"ship_bounce", [](ofApp& a) { a.ship.pos = ofVec2f(5, 400); }, "good_4.wav"},
+};
+
+using RulesEffectFile = RulesParamTest<EffectFileCase>;
+
+}  // namespace
+
+TEST_P(RulesEffectFile, EachEventIsHeardFromItsOwnFile) {
+    const EffectFileCase& c = GetParam();
+    c.scene(app());
+    game.driver.step();
+    EXPECT_EQ(game.backends().sound->playLog, std::vector<std::string>{c.file});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RulesEffectFile, ::testing::ValuesIn(effectFileCases), RowName());
+
 TEST_F(RulesTest, PausedFrameMovesNothing) {
     place(parcel(0), 100, 100, 1);
     parcel(0).vel = ofVec2f(0, 1);
