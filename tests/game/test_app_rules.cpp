@@ -306,6 +306,7 @@ struct ContactCase {
     int score;
     long added, removed;
     std::size_t bursts;
+    float apart = 15;  // the distance between the two: sizes 10 + 10 touch below 20
 };
 
 // first, second: {parcel index, kind, carried}; the target is parcel 3.
@@ -318,6 +319,8 @@ const ContactCase contactCases[] = {
     {"different_kinds_neither_carried_nothing",           {0, 1, false}, {1, 2, false}, 0,    0,    0,      0},
     {"uncarried_parcel_drifting_into_the_target_scores",  {3, 4, false}, {5, 4, false}, 1,    1,    0,      1},
     {"carried_parcel_on_the_target_scores",               {2, 0, true},  {3, 0, false}, 1,    1,    0,      1},
+    // Neither carried, so neither homes in on the ship: they are still 20 apart when tested.
+    {"exactly_the_sum_of_the_radii_apart_is_no_contact",  {3, 4, false}, {5, 4, false}, 0,    0,    0,      0, 20},
 };
 
 using RulesContact = RulesParamTest<ContactCase>;
@@ -326,9 +329,9 @@ using RulesContact = RulesParamTest<ContactCase>;
 
 TEST_P(RulesContact, OutcomesByKindCarriedAndTarget) {
     const ContactCase& c = GetParam();
-    // Apart from the ship and from each other, 15 pixels apart: sizes 10 + 10 touch.
+    // Away from the ship, one straight under the other, so that the distance is exactly `apart`.
     place(parcel(c.first.index), 300, 300, c.first.type, c.first.carried);
-    place(parcel(c.second.index), 300, 315, c.second.type, c.second.carried);
+    place(parcel(c.second.index), 300, 300 + c.apart, c.second.type, c.second.carried);
     const ofVec2f targetBefore = target().getPosition();
     const int targetType = target().type;
     game.driver.step();
@@ -449,12 +452,15 @@ TEST_F(RulesTest, TargetWithinReachIsNeverPickedUp) {
 }
 
 TEST_F(RulesTest, PickUpReachIsTheRadiusPlusHalfOfOnePercentOfTheHeight) {
-    // Reach: size 10 + 7.68 / 2 = 13.84, strictly greater than the distance.
-    const struct { float distance; bool picked; } cases[] = {{13.8f, true}, {13.9f, false}};
+    // Reach: size 10 + 7.68 / 2 = 13.84, strictly greater than the distance. The parcel sits at
+    // x = 0 and the ship the distance to its right, so that the distance measured is the one given:
+    // 13.84f is the reach to the last bit.
+    const struct { float distance; bool picked; } cases[] = {{13.8f, true}, {13.84f, false}, {13.9f, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.distance);
         parkParcels(app());
-        place(parcel(0), 512 + c.distance, 718, 1);
+        app().ship.pos = ofVec2f(c.distance, 718);
+        place(parcel(0), 0, 718, 1);
         game.driver.step();
         EXPECT_EQ(parcel(0).attached, c.picked);
     }
