@@ -496,20 +496,29 @@ TEST_F(RulesTest, RespawningTargetTakesTheRecordedCarriedKind) {
         int inReachType;
         int targetType;
         bool inReachCarried = false;  // the parcel in reach was carried already
+        bool lostTheFrameBefore = false;  // a carried parcel of kind 1 lost a point in the frame before
     } cases[] = {
-        // name                                                            carrying in reach its kind target carried
+        // name                                                            carrying in reach its kind target carried lost
         {"stale kind of a parcel no longer carried",                       true,    -1,      0,       4},
         {"a parcel before the target found in reach this frame",           true,    1,       1,       1},
         {"every parcel in reach records its kind, not only a new pick-up", true,    1,       1,       1,     true},
         {"a parcel after the target does not count yet",                   true,    5,       0,       4},
         {"nothing carried at the last snapshot",                           false,   -1,      0,       2},
         {"in reach but nothing carried at the last snapshot",              false,   1,       1,       2},
+        // The snapshot comes before the pair loop, so the parcel it names is already gone.
+        {"a parcel reset in the last frame's pair loop still counts",      false,   -1,      0,       1,     false,  true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         parkParcels(app());
         app().carrying = c.carrying;
         app().carriedType = 4;
+        if (c.lostTheFrameBefore) {
+            place(parcel(0), 300, 300, 1, true);
+            place(parcel(1), 300, 315, 0);
+            game.driver.step();
+            ASSERT_FALSE(parcel(0).attached) << "reset by the contact";
+        }
         if (c.inReach >= 0) place(parcel(c.inReach), 512, 718, c.inReachType, c.inReachCarried);
         place(target(), 300, 869, 3, false, 20);
         game.driver.step();
