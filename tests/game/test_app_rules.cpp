@@ -593,10 +593,23 @@ TEST_F(RulesTest, ParcelsBelowTheWindowRespawnStrictlyPast100Pixels) {
     }
 }
 
-TEST_F(RulesTest, SpeedScaleIsCopiedIntoShipParcelsAndStarsEachFrame) {
-    app().scale = 3;
+// The ship, the parcels and the stars are made at scale 1 and the screen's scale reaches them only
+// by the copy before each move, so the first frame shows whether it comes first.
+TEST(AppRules, SpeedScaleIsCopiedIntoShipParcelsAndStarsBeforeTheyMove) {
+    GameFixture game;
+    game.backends().window->screenWidth = 2048;
+    game.driver.setup();
+    ofApp& app = game.app();
+    ASSERT_EQ(app.scale, 2.0f);
+    parkParcels(app);
+    app.ship.targetVel = ofVec2f(200, 0);  // eased by 0.005 of the gap per unit of scale
+    place(app.parcels[0], 514, 400, 1, true);  // carried, straight above where the ship moves to
+    const ofVec3f star = app.stars[0].pos;
     game.driver.step();
-    EXPECT_EQ(app().ship.scale, 3.0f);
-    for (const Parcel& p : app().parcels) EXPECT_EQ(p.scale, 3.0f);
-    for (const Star& s : app().stars) EXPECT_EQ(s.scale, 3.0f);
+    EXPECT_EQ(app.ship.getPosition(), ofVec2f(514, 718)) << "2 pixels, not 1";
+    EXPECT_EQ(app.parcels[0].getPosition(), ofVec2f(514, 400 + 2 * 0.5101f)) << "a homing step twice as long";
+    EXPECT_EQ(app.stars[0].pos.y, star.y + 2 * app.stars[0].speed);
+    EXPECT_EQ(app.ship.scale, 2.0f);
+    for (const Parcel& p : app.parcels) EXPECT_EQ(p.scale, 2.0f);
+    for (const Star& s : app.stars) EXPECT_EQ(s.scale, 2.0f);
 }
