@@ -146,8 +146,11 @@ TEST(AppKeys, ReleasesReachTheShipInEveryStateEvenDuringAPause) {
 
 TEST(AppKeys, EachSoundKeyPressFlipsItsSwitch) {
     GameFixture game;
+    game.data.write("music/track.mp3", "");
     game.driver.setup();
     ofApp& app = game.app();
+    const ofRecordingSound::Sound* track = game.backends().sound->find("track.mp3");
+    ASSERT_NE(track, nullptr);
     const struct { int key; bool effects, music; } presses[] = {
         {'m', true, false}, {'M', true, true}, {'s', false, true}, {'S', true, true}, {'S', false, true},
     };
@@ -158,6 +161,7 @@ TEST(AppKeys, EachSoundKeyPressFlipsItsSwitch) {
         EXPECT_EQ(app.sound.musicEnabled, p.music);
         for (const auto& [effectName, player] : app.sound.effects)
             EXPECT_EQ(player.getVolume(), p.effects ? 0.5f : 0.0f) << effectName;
+        EXPECT_EQ(track->volume, p.music ? 1.0f : 0.0f) << "the music switch mutes the track by its volume";
     }
 }
 

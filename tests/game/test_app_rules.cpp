@@ -210,6 +210,49 @@ TEST(AppMusic, MusicStepRunsInEveryFramePausedOrNot) {
     }
 }
 
+namespace {
+
+// An event of one frame and the file it must be heard from. The files are written out here rather
+// than taken from the effects' table, so that two files swapped in that table fail.
+struct EffectFileCase {
+    const char* name;
+    std::function<void(ofApp&)> scene;
+    const char* file;
+};
+
+void PrintTo(const EffectFileCase& c, std::ostream* os) { *os << c.name << " -> " << c.file; }
+
+const EffectFileCase effectFileCases[] = {
+    {"pick_up", [](ofApp& a) { place(a.parcels[0], 512, 718, 1); }, "good_1.wav"},
+    {"score_added",
+     [](ofApp& a) {
+         place(a.parcels[3], 300, 300, 2, false, 20);
+         place(a.parcels[0], 300, 320, 2);
+     },
+     "good_2.wav"},
+    {"score_removed",
+     [](ofApp& a) {
+         place(a.parcels[0], 300, 300, 1, true);
+         place(a.parcels[1], 300, 315, 2);
+     },
+     "score_removed.wav"},
+    {"level_up", [](ofApp& a) { a.score = 10; }, "good_5.wav"},
+    {"ship_bounce", [](ofApp& a) { a.ship.pos = ofVec2f(5, 400); }, "good_4.wav"},
+};
+
+using RulesEffectFile = RulesParamTest<EffectFileCase>;
+
+}  // namespace
+
+TEST_P(RulesEffectFile, EachEventIsHeardFromItsOwnFile) {
+    const EffectFileCase& c = GetParam();
+    c.scene(app());
+    game.driver.step();
+    EXPECT_EQ(game.backends().sound->playLog, std::vector<std::string>{c.file});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RulesEffectFile, ::testing::ValuesIn(effectFileCases), RowName());
+
 TEST_F(RulesTest, PausedFrameMovesNothing) {
     place(parcel(0), 100, 100, 1);
     parcel(0).vel = ofVec2f(0, 1);
@@ -263,6 +306,7 @@ struct ContactCase {
     int score;
     long added, removed;
     std::size_t bursts;
+    float apart = 15;  // the distance between the two: sizes 10 + 10 touch below 20
 };
 
 // first, second: {parcel index, kind, carried}; the target is parcel 3.
@@ -275,6 +319,8 @@ const ContactCase contactCases[] = {
     {"different_kinds_neither_carried_nothing",           {0, 1, false}, {1, 2, false}, 0,    0,    0,      0},
     {"uncarried_parcel_drifting_into_the_target_scores",  {3, 4, false}, {5, 4, false}, 1,    1,    0,      1},
     {"carried_parcel_on_the_target_scores",               {2, 0, true},  {3, 0, false}, 1,    1,    0,      1},
+    // Neither carried, so neither homes in on the ship: they are still 20 apart when tested.
+    {"exactly_the_sum_of_the_radii_apart_is_no_contact",  {3, 4, false}, {5, 4, false}, 0,    0,    0,      0, 20},
 };
 
 using RulesContact = RulesParamTest<ContactCase>;
@@ -283,9 +329,9 @@ using RulesContact = RulesParamTest<ContactCase>;
 
 TEST_P(RulesContact, OutcomesByKindCarriedAndTarget) {
     const ContactCase& c = GetParam();
-    // Apart from the ship and from each other, 15 pixels apart: sizes 10 + 10 touch.
+    // Away from the ship, one straight under the other, so that the distance is exactly `apart`.
     place(parcel(c.first.index), 300, 300, c.first.type, c.first.carried);
-    place(parcel(c.second.index), 300, 315, c.second.type, c.second.carried);
+    place(parcel(c.second.index), 300, 300 + c.apart, c.second.type, c.second.carried);
     const ofVec2f targetBefore = target().getPosition();
     const int targetType = target().type;
     game.driver.step();
@@ -406,12 +452,15 @@ TEST_F(RulesTest, TargetWithinReachIsNeverPickedUp) {
 }
 
 TEST_F(RulesTest, PickUpReachIsTheRadiusPlusHalfOfOnePercentOfTheHeight) {
-    // Reach: size 10 + 7.68 / 2 = 13.84, strictly greater than the distance.
-    const struct { float distance; bool picked; } cases[] = {{13.8f, true}, {13.9f, false}};
+    // Reach: size 10 + 7.68 / 2 = 13.84, strictly greater than the distance. The parcel sits at
+    // x = 0 and the ship the distance to its right, so that the distance measured is the one given:
+    // 13.84f is the reach to the last bit.
+    const struct { float distance; bool picked; } cases[] = {{13.8f, true}, {13.84f, false}, {13.9f, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.distance);
         parkParcels(app());
-        place(parcel(0), 512 + c.distance, 718, 1);
+        app().ship.pos = ofVec2f(c.distance, 718);
+        place(parcel(0), 0, 718, 1);
         game.driver.step();
         EXPECT_EQ(parcel(0).attached, c.picked);
     }
@@ -447,20 +496,29 @@ TEST_F(RulesTest, RespawningTargetTakesTheRecordedCarriedKind) {
         int inReachType;
         int targetType;
         bool inReachCarried = false;  // the parcel in reach was carried already
+        bool lostTheFrameBefore = false;  // a carried parcel of kind 1 lost a point in the frame before
     } cases[] = {
-        // name                                                            carrying in reach its kind target carried
+        // name                                                            carrying in reach its kind target carried lost
         {"stale kind of a parcel no longer carried",                       true,    -1,      0,       4},
         {"a parcel before the target found in reach this frame",           true,    1,       1,       1},
         {"every parcel in reach records its kind, not only a new pick-up", true,    1,       1,       1,     true},
         {"a parcel after the target does not count yet",                   true,    5,       0,       4},
         {"nothing carried at the last snapshot",                           false,   -1,      0,       2},
         {"in reach but nothing carried at the last snapshot",              false,   1,       1,       2},
+        // The snapshot comes before the pair loop, so the parcel it names is already gone.
+        {"a parcel reset in the last frame's pair loop still counts",      false,   -1,      0,       1,     false,  true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         parkParcels(app());
         app().carrying = c.carrying;
         app().carriedType = 4;
+        if (c.lostTheFrameBefore) {
+            place(parcel(0), 300, 300, 1, true);
+            place(parcel(1), 300, 315, 0);
+            game.driver.step();
+            ASSERT_FALSE(parcel(0).attached) << "reset by the contact";
+        }
         if (c.inReach >= 0) place(parcel(c.inReach), 512, 718, c.inReachType, c.inReachCarried);
         place(target(), 300, 869, 3, false, 20);
         game.driver.step();
@@ -535,10 +593,23 @@ TEST_F(RulesTest, ParcelsBelowTheWindowRespawnStrictlyPast100Pixels) {
     }
 }
 
-TEST_F(RulesTest, SpeedScaleIsCopiedIntoShipParcelsAndStarsEachFrame) {
-    app().scale = 3;
+// The ship, the parcels and the stars are made at scale 1 and the screen's scale reaches them only
+// by the copy before each move, so the first frame shows whether it comes first.
+TEST(AppRules, SpeedScaleIsCopiedIntoShipParcelsAndStarsBeforeTheyMove) {
+    GameFixture game;
+    game.backends().window->screenWidth = 2048;
+    game.driver.setup();
+    ofApp& app = game.app();
+    ASSERT_EQ(app.scale, 2.0f);
+    parkParcels(app);
+    app.ship.targetVel = ofVec2f(200, 0);  // eased by 0.005 of the gap per unit of scale
+    place(app.parcels[0], 514, 400, 1, true);  // carried, straight above where the ship moves to
+    const ofVec3f star = app.stars[0].pos;
     game.driver.step();
-    EXPECT_EQ(app().ship.scale, 3.0f);
-    for (const Parcel& p : app().parcels) EXPECT_EQ(p.scale, 3.0f);
-    for (const Star& s : app().stars) EXPECT_EQ(s.scale, 3.0f);
+    EXPECT_EQ(app.ship.getPosition(), ofVec2f(514, 718)) << "2 pixels, not 1";
+    EXPECT_EQ(app.parcels[0].getPosition(), ofVec2f(514, 400 + 2 * 0.5101f)) << "a homing step twice as long";
+    EXPECT_EQ(app.stars[0].pos.y, star.y + 2 * app.stars[0].speed);
+    EXPECT_EQ(app.ship.scale, 2.0f);
+    for (const Parcel& p : app.parcels) EXPECT_EQ(p.scale, 2.0f);
+    for (const Star& s : app.stars) EXPECT_EQ(s.scale, 2.0f);
 }

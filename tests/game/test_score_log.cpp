@@ -156,7 +156,7 @@ TEST(ScoreLog, EveryFixtureLoadsShowsSortedAndWritesBackUnchanged) {
 TEST(ScoreLog, KeysReadTheFirstFieldLikeAnIntStreamRead) {
     // Distinct keys, so the sorted order is fully determined.
     const std::vector<std::string> expected = {
-        "99999999999 clamped to the largest int", "2147483647 largest", "12abc digits then letters",
+        "99999999999 clamped to the largest int", "2147483647 largest", "42", "12abc digits then letters",
         "\t8 leading tab", "+7 plus sign", "1 one", "-1 minus one", "-2147483648 smallest",
     };
     const std::vector<std::string> zeroKeys = {"abc letter first", " leading space", "- sign alone", ""};
@@ -164,20 +164,21 @@ TEST(ScoreLog, KeysReadTheFirstFieldLikeAnIntStreamRead) {
     std::vector<std::string> file = {"1 one", "-1 minus one", "abc letter first", "12abc digits then letters",
                                      "+7 plus sign", "2147483647 largest", "-2147483648 smallest",
                                      " leading space", "\t8 leading tab", "- sign alone", "",
-                                     "99999999999 clamped to the largest int"};
+                                     "99999999999 clamped to the largest int", "42"};
     game.data.write("scores.txt", joinLines(file));
     game.driver.setup();
     game.app().drawScores();
     const std::vector<std::string>& sorted = game.app().scores;
-    ASSERT_EQ(sorted.size(), 12u);
+    ASSERT_EQ(sorted.size(), 13u);
     // Both ends of the int range compare equal to the clamped out-of-range keys.
     EXPECT_TRUE(sorted[0] == expected[0] || sorted[0] == expected[1]);
     EXPECT_TRUE(sorted[1] == expected[0] || sorted[1] == expected[1]);
-    EXPECT_EQ(std::vector<std::string>(sorted.begin() + 2, sorted.begin() + 6),
-              std::vector<std::string>(expected.begin() + 2, expected.begin() + 6));
-    EXPECT_EQ(sortedCopy({sorted.begin() + 6, sorted.begin() + 10}), sortedCopy(zeroKeys));
-    EXPECT_EQ(sorted[10], "-1 minus one");
-    EXPECT_EQ(sorted[11], "-2147483648 smallest");
+    // A line without a space is all first field: "42" sorts as 42.
+    EXPECT_EQ(std::vector<std::string>(sorted.begin() + 2, sorted.begin() + 7),
+              std::vector<std::string>(expected.begin() + 2, expected.begin() + 7));
+    EXPECT_EQ(sortedCopy({sorted.begin() + 7, sorted.begin() + 11}), sortedCopy(zeroKeys));
+    EXPECT_EQ(sorted[11], "-1 minus one");
+    EXPECT_EQ(sorted[12], "-2147483648 smallest");
 }
 
 // The list stays sorted from one paused frame to the next; it changes only when it is read and
