@@ -11,10 +11,9 @@ constexpr const char* kScoreFile = "scores.txt";
 constexpr int kParcelCount = 12;
 constexpr int kTargetIndex = 3;
 constexpr int kStarCount = 200;
-// Stars fall 0.06 to 0.1 pixels per frame, start up to this far above the top and this deep.
+// Stars fall 0.06 to 0.1 pixels per frame and start up to this far above the top.
 constexpr float kStarSpeed[] = {0.1f, 0.06f};
 constexpr float kStarRise = 500;
-constexpr float kStarDepth = 100;
 constexpr int kStartBursts = 3;
 constexpr float kStartBurstSpread = 30;  // the start bursts land this far around the ship
 constexpr double kReachPerHeight = 0.01;  // the ship's pick-up reach, per window height
@@ -79,7 +78,7 @@ void ofApp::setup() {
     for (int i = 0; i < kStarCount; ++i) {
         // The bounds are given high first on purpose: the draw is the same either way round.
         const float speed = ofRandom(kStarSpeed[0], kStarSpeed[1]);
-        const float z = ofRandom(kStarDepth);
+        const float z = ofRandom(Star::kMaxDepth);
         const float y = ofRandom(-kStarRise, float(ofGetWindowHeight()));
         const float x = ofRandom(float(ofGetWidth()));
         const ofColor color = randomStarColor();
