@@ -1,6 +1,6 @@
 # Shared by the end-to-end tests and the performance script (sourced): a virtual X server of their
-# own, a copy of the game to change freely, a library path fit for LD_PRELOAD, and a program started
-# with its window found.
+# own, a copy of the game to change freely, a library path fit for LD_PRELOAD, a program started
+# with its window found, and a bounded wait for its end.
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
