@@ -1,5 +1,7 @@
 # The two commands of the README: `make run` builds and starts the game, `make test` builds and runs
 # every test. Both install missing Debian packages first (as root; otherwise they say what to run).
+# `make run` builds only the program and its data, so the window opens without waiting for the
+# tests and benchmarks; `make build` and `make test` build everything.
 #
 # `make test` runs three builds, each in its own folder:
 #   build/       the game as shipped: unit tests, end-to-end tests of bin/tolvane under Xvfb;
@@ -13,16 +15,24 @@ FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 
-.PHONY: all deps build build-asan build-fuzz run test bench perf fuzz clean
+# What the game needs to run: the program and its data in bin/data (font, effects, music).
+GAME_TARGETS = tolvane game_data
+
+.PHONY: all deps configure build build-game build-asan build-fuzz run test bench perf fuzz clean
 
 all: build
 
 deps:
 	@tools/install-deps.sh
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
+
+build-game: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(GAME_TARGETS)
 
 # Needs build/ first: it makes the data in bin/data that the sanitized tests read.
 build-asan: build
@@ -34,7 +44,7 @@ build-fuzz: build
 	      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
-run: build
+run: build-game
 	bin/tolvane
 
 test: build build-asan build-fuzz

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The game's costs against a bare GLFW window (bench/perf/bare_window.cpp), measured side by side
 # under one Xvfb with Mesa's llvmpipe and OpenAL Soft's null device (sounds are decoded and mixed
-# as with a sound card). Needs `make build`; `make perf` runs it. Prints the figures of the
-# README's Performance section:
+# as with a sound card). Needs `make build`; `make perf` runs it. Prints the figures recorded in
+# bench/README.md, "The game against a bare window":
 #   start-up   wall time from exec to the return of the first glfwSwapBuffers (the first
 #              presented frame), median of RUNS runs, alternating the programs; the game also with
 #              parts of its data taken away, and its start-up cut into phases by the times at
@@ -12,19 +12,22 @@
 #   memory     peak resident set (VmHWM) at the end of a session, with the music folder empty, as
 #              shipped, and doubled and quadrupled with copies of its tracks.
 # Frames are seen by bench/perf/frame_probe.c, preloaded into both programs; nothing in the game
-# is there for measuring.
+# is there for measuring. Every run of either program is given RUN_LIMIT seconds (60 unless set):
+# one that hangs fails the script.
 # Usage: bench/perf.sh [build folder]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$root/build}")
 runs=${RUNS:-9}
 seconds=${SECONDS_PER_FRAME_RUN:-4}
+run_limit=${RUN_LIMIT:-60}
 bare=$build/bench/perf/bare_window
 probe=$build/bench/perf/libframe_probe.so
 out=$build/perf
 mkdir -p "$out"
 source "$root/scripts/xvfb.sh"
 [ -x "$root/bin/tolvane" ] && [ -x "$bare" ] && [ -f "$probe" ] || fail "build first: make build"
+preload_path "$probe"
 export ALSOFT_DRIVERS=null
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -49,11 +52,22 @@ done
 
 start_xvfb "$out"
 
+# Runs a program with the probe in mode $1, its output in the log $2, until the probe ends it at the
+# first frame; fails if it still runs $run_limit seconds later. The shell starts the program itself,
+# with no watcher such as timeout(1) execed in between, so a start-up timed from before the exec
+# costs no more than it does started by hand.
+#   probe_run <mode> <log> <program>
+probe_run() {
+    TOLVANE_PROBE=$1 LD_PRELOAD="$preload" "$3" >"$2" 2>&1 &
+    game_pid=$!
+    wait_for_game "$run_limit"
+}
+
 # Microseconds from exec to the return of the first swap.
 startup_us() {
     local log=$out/startup.log t0 t1
     t0=$EPOCHREALTIME
-    TOLVANE_PROBE=startup LD_PRELOAD="$probe" "$1" >"$log" 2>&1 || true
+    probe_run startup "$log" "$1"
     t1=$(sed -n 's/^probe: first frame at //p' "$log")
     [ -n "$t1" ] || fail "no first frame from $1: $(head -c 500 "$log")"
     echo $((t1 / 1000 - ${t0/./}))
@@ -67,7 +81,7 @@ startup_us() {
 startup_phases() {
     local log=$out/trace.log t0
     t0=$EPOCHREALTIME
-    TOLVANE_PROBE=trace LD_PRELOAD="$probe" "$1" >"$log" 2>&1 || true
+    probe_run trace "$log" "$1"
     awk -v t0="${t0/./}" '
         $1 != "probe:" { next }
         { t = $4 / 1000 }
@@ -95,7 +109,7 @@ startup_phases() {
 # $1, whose window is named $2; the game is started with a key and its ship flown up and left.
 frame_cost() {
     local log=$out/frames.log window line
-    start_window "$2" "$log" env TOLVANE_PROBE=frames LD_PRELOAD="$probe" "$1"
+    start_window "$2" "$log" env TOLVANE_PROBE=frames LD_PRELOAD="$preload" "$1"
     if [ "$2" = tolvane ]; then
         xdotool key space keydown Up keydown Left
     fi
@@ -103,8 +117,7 @@ frame_cost() {
     kill -USR1 "$game_pid"
     sleep "$seconds"
     kill -USR2 "$game_pid"
-    wait "$game_pid" || true
-    game_pid=''
+    wait_for_game "$run_limit"
     xdotool keyup Up keyup Left
     line=$(grep '^probe: frames' "$log") || fail "no frame count from $1: $(head -c 500 "$log")"
     set -- $line
@@ -122,8 +135,7 @@ peak_rss_kb() {
     sleep 0.5
     hwm=$(awk '/^VmHWM/ { print $2 }' "/proc/$game_pid/status")
     kill "$game_pid" 2>/dev/null || true
-    wait "$game_pid" 2>/dev/null || true
-    game_pid=''
+    wait_for_game "$run_limit"
     echo "$hwm"
 }
 

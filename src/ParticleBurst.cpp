@@ -3,15 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+constexpr int kParticleCount = 100;
+constexpr float kFullTurn = 6.2831855f;  // 2 pi as a float: a particle heads at any angle below it
+// Each particle's speed in pixels per second and its life in seconds, from the first bound up to
+// the second.
+constexpr float kSpeed[] = {0.1f, 50.01f};
+constexpr float kLife[] = {0.5f, 6.5f};
+constexpr float kDotRadius = 1;  // each particle is drawn as a circle of this radius
+}  // namespace
+
 ParticleBurst::ParticleBurst(float x, float y, ofColor color_) : color(color_) {
     startTime = ofGetElapsedTimef();
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < kParticleCount; ++i) {
         Particle p;
         p.pos = ofVec2f(x, y);
-        float angle = ofRandom(6.2831855f);
-        float speed = ofRandom(0.1f, 50.01f);
+        float angle = ofRandom(kFullTurn);
+        float speed = ofRandom(kSpeed[0], kSpeed[1]);
         p.vel = ofVec2f(float(std::cos(double(angle))) * speed, float(std::sin(double(angle))) * speed);
-        p.life = ofRandom(0.5f, 6.5f);
+        p.life = ofRandom(kLife[0], kLife[1]);
         particles.push_back(p);
     }
 }
@@ -32,7 +42,7 @@ void ParticleBurst::update() {
 void ParticleBurst::draw() {
     ofPushStyle();
     ofSetColor(color);
-    for (const Particle& p : particles) ofDrawCircle(p.pos, 1);
+    for (const Particle& p : particles) ofDrawCircle(p.pos, kDotRadius);
     ofPopStyle();
 }
 

@@ -2,8 +2,11 @@
 
 namespace {
 
-const float kEffectVolume = 0.5f;
-const float kMusicVolume = 1.0f;
+constexpr float kEffectVolume = 0.5f;
+constexpr float kMusicVolume = 1.0f;
+// Every file with this extension in this folder of the data folder is a track.
+constexpr const char* kMusicFolder = "music";
+constexpr const char* kMusicExtension = "mp3";
 
 }  // namespace
 
@@ -15,8 +18,8 @@ void SoundManager::load() {
     for (const SoundEffect& sound : effect::kAll) effects[sound.name].load(sound.file, false);
     setEffectsEnabled(true);
 
-    ofDirectory dir("music");
-    dir.allowExt("mp3");
+    ofDirectory dir(kMusicFolder);
+    dir.allowExt(kMusicExtension);
     dir.listDir();
     for (std::size_t i = 0; i < dir.size(); ++i) {
         // Every listed file becomes a track, loaded or not: a failed one is skipped when it comes up.

@@ -11,21 +11,23 @@ constexpr const char* kScoreFile = "scores.txt";
 constexpr int kParcelCount = 12;
 constexpr int kTargetIndex = 3;
 constexpr int kStarCount = 200;
-// Stars fall 0.06 to 0.1 pixels per frame, start up to this far above the top and this deep.
+// Stars fall 0.06 to 0.1 pixels per frame and start up to this far above the top.
 constexpr float kStarSpeed[] = {0.1f, 0.06f};
 constexpr float kStarRise = 500;
-constexpr float kStarDepth = 100;
 constexpr int kStartBursts = 3;
 constexpr float kStartBurstSpread = 30;  // the start bursts land this far around the ship
 constexpr double kReachPerHeight = 0.01;  // the ship's pick-up reach, per window height
 constexpr int kFallOut = 100;  // a parcel resets once this far below the bottom edge
 constexpr float kDropSpeed[] = {0.1f, 0.31f};  // a parcel dropped by a bounce, unscaled
 constexpr std::size_t kScoreRows = 10;
+constexpr int kFirstLevelUp = 10;    // the score of the first level-up; each next one doubles it
+constexpr float kTetherTime = 1.0f;  // the tether timer at a pick-up, in seconds, less one frame
+constexpr int kScaleWidth = 1024;    // screens up to this wide play at speed scale 1
 
-// Whole multiples of 1024 only: a 1920-pixel screen plays at the same speed as a 1024 one.
+// Whole multiples of kScaleWidth only: a 1920-pixel screen plays at the same speed as a 1024 one.
 float speedScale(int screenWidth) {
-    if (screenWidth <= 1024) return 1.0f;
-    return float(screenWidth / 1024);
+    if (screenWidth <= kScaleWidth) return 1.0f;
+    return float(screenWidth / kScaleWidth);
 }
 
 bool isSoundKey(int key) {
@@ -64,7 +66,7 @@ void ofApp::setup() {
     ofSetEscapeQuitsApp(false);
     paused = false;
     level = 1;
-    levelUpScore = 10;
+    levelUpScore = kFirstLevelUp;
     score = 0;
     carriedType = -1;
     carrying = false;
@@ -79,7 +81,7 @@ void ofApp::setup() {
     for (int i = 0; i < kStarCount; ++i) {
         // The bounds are given high first on purpose: the draw is the same either way round.
         const float speed = ofRandom(kStarSpeed[0], kStarSpeed[1]);
-        const float z = ofRandom(kStarDepth);
+        const float z = ofRandom(Star::kMaxDepth);
         const float y = ofRandom(-kStarRise, float(ofGetWindowHeight()));
         const float x = ofRandom(float(ofGetWidth()));
         const ofColor color = randomStarColor();
@@ -125,7 +127,7 @@ void ofApp::moveParcel(Parcel& parcel, float reach) {
         parcel.attached = true;
         carriedType = parcel.type;
         // A second less the last frame's duration: above 0, so every pick-up shows its tether.
-        tetherTimer = float(1.0f - ofGetLastFrameTime());
+        tetherTimer = float(kTetherTime - ofGetLastFrameTime());
     }
     if (parcel.getPosition().y > float(ofGetHeight() + kFallOut)) {
         parcel.reset();
@@ -342,12 +344,12 @@ void ofApp::drawScores() {
 }
 
 // The game takes no mouse input and ignores window changes, drops and messages.
-void ofApp::windowResized(int, int) {}
-void ofApp::mouseMoved(int, int) {}
-void ofApp::mouseDragged(int, int, int) {}
-void ofApp::mousePressed(int, int, int) {}
-void ofApp::mouseReleased(int, int, int) {}
-void ofApp::mouseEntered(int, int) {}
-void ofApp::mouseExited(int, int) {}
-void ofApp::dragEvent(ofDragInfo) {}
-void ofApp::gotMessage(ofMessage) {}
+void ofApp::windowResized(int /*w*/, int /*h*/) {}
+void ofApp::mouseMoved(int /*x*/, int /*y*/) {}
+void ofApp::mouseDragged(int /*x*/, int /*y*/, int /*button*/) {}
+void ofApp::mousePressed(int /*x*/, int /*y*/, int /*button*/) {}
+void ofApp::mouseReleased(int /*x*/, int /*y*/, int /*button*/) {}
+void ofApp::mouseEntered(int /*x*/, int /*y*/) {}
+void ofApp::mouseExited(int /*x*/, int /*y*/) {}
+void ofApp::dragEvent(ofDragInfo /*dragInfo*/) {}
+void ofApp::gotMessage(ofMessage /*msg*/) {}

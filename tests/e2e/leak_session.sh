@@ -12,6 +12,7 @@ keep_libraries=$(realpath "$3")
 mkdir -p "$4"
 out=$(realpath "$4")
 source "$(dirname "$0")/lib.sh"
+preload_path "$keep_libraries"
 
 copy_game "$game" "$data" "$out/game"
 start_xvfb "$out"
@@ -20,7 +21,7 @@ export ALSOFT_DRIVERS=null
 # The preloaded library is not sanitized, so it comes before the sanitizer's runtime.
 export ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-run_session "$out/game.log" env LD_PRELOAD="$keep_libraries" "$out/game/tolvane"
+run_session "$out/game.log" env LD_PRELOAD="$preload" "$out/game/tolvane"
 if grep -qE 'ERROR: (LeakSanitizer|AddressSanitizer)|runtime error:' "$out/game.log"; then
     cat "$out/game.log" >&2
     fail "sanitizer report (exit status $session_status)"
