@@ -89,10 +89,11 @@ log_problems() {
     [ "$(tail -c 1 "$after" | od -An -tx1 | tr -d ' ')" = 0a ] || echo "no line feed at the end"
     [ "$in_place" -eq 0 ] || cmp -s -n "$(stat -c %s "$before")" "$after" "$before" ||
         echo "the bytes it held were rewritten"
-    local lost added
+    local lost added entries
     lost=$(LC_ALL=C comm -23 <(LC_ALL=C sort "$before") <(LC_ALL=C sort "$after") | wc -l)
-    added=$(LC_ALL=C comm -13 <(LC_ALL=C sort "$before") <(LC_ALL=C sort "$after"))
+    added=$(LC_ALL=C comm -13 <(LC_ALL=C sort "$before") <(LC_ALL=C sort "$after") | tr -d '\0')
+    entries=$(printf '%s\n' "$added" | LC_ALL=C grep -cE "$entry_pattern" || true)
     [ "$lost" -eq 0 ] || echo "$lost old lines lost"
-    [ "$(printf '%s\n' "$added" | LC_ALL=C grep -cE "$entry_pattern")" -eq 1 ] &&
-        [ "$(printf '%s\n' "$added" | wc -l)" -eq 1 ] || echo "not one new entry but: $(printf '%q' "$added")"
+    [ "$entries" -eq 1 ] && [ "$(printf '%s\n' "$added" | wc -l)" -eq 1 ] ||
+        echo "not one new entry but $(printf '%s\n' "$added" | wc -l) new lines, first $(head -n 1 <<<"$added" | cut -c 1-80)"
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A large log written in place, under kills at random moments of the save and under two games
-# quitting together. Each layout where no temporary can be renamed over the log gets a 200,000-line
-# log with shuffled scores, so that the table's sorting reorders nearly every line; the game shows
-# the table, quits, and is killed between 0 and 300 ms later. The log must hold what it held or
+# A large log written in place, killed inside its save, and two games quitting together into it.
+# Each layout where no temporary can be renamed over the log gets a 200,000-line log with shuffled
+# scores, so that the table's sorting reorders nearly every line; the game shows the table and
+# quits, and is killed a random 0 to 5 ms after the save first changes the file (reserving room or
+# writing: a rewrite of the whole log takes about 3 ms here). The log must hold what it held or
 # that and the new entry, in whole lines, its old bytes unchanged (see log_problems in saves.sh).
 # Then two games on one log: the first stalls as it starts to write, the second quits meanwhile, a
 # second later, so that the two entries differ by their stamps; both must be kept.
@@ -13,7 +14,9 @@ source "$(dirname "$0")/saves.sh"
 game=$(realpath "$1")
 mkdir -p "$2/killed-save-random"
 out=$(realpath "$2/killed-save-random")
+helpers=$(realpath "$3")
 kills=8
+max_delay_us=5000
 
 awk 'BEGIN { for (i = 1; i <= 200000; i++) printf "%d 12:00:00 Mon Dec 14 2026 game %d\n", (i * 7919) % 200003, i }' \
     >"$out/scores.start"
@@ -38,19 +41,24 @@ for layout in locked hard_linked other_owner; do
         copy_with_log "$dir" "$layout" "$out/scores.start"
         cp "$data/$log" "$dir/scores.before"
         start_window tolvane "$dir/game.log" "${prefix[@]}" "$dir/tolvane"
+        delay=$((RANDOM * max_delay_us / 32768))
+        coproc killer { "$helpers/kill_on_change" "$data/$log" "$game_pid" "$delay" 30; }
+        killer_pid=$killer_PID
+        read -r _ <&"${killer[0]}"
         xdotool key space
         sleep 0.2
         xdotool key Escape
         sleep 0.5
         xdotool key Escape
-        delay=$(printf '0.%03d' $((RANDOM % 300)))
-        sleep "$delay"
-        kill -9 "$game_pid" 2>/dev/null || true
+        killer_status=0
+        wait "$killer_pid" || killer_status=$?
         wait_for_game 30
-        mapfile -t problems < <(log_problems "$data/$log" "$dir/scores.before" either 1)
+        problems=()
+        [ "$killer_status" -eq 0 ] || problems+=("the save never changed the log")
+        mapfile -t -O ${#problems[@]} problems < <(log_problems "$data/$log" "$dir/scores.before" either 1)
         layout_kept "$layout" || problems+=("the layout changed")
-        cmp -s "$data/$log" "$dir/scores.before" && held=before || held="the new entry"
-        report "$layout killed $delay s after quitting (the log holds $held)" "${problems[@]}"
+        cmp -s "$data/$log" "$dir/scores.before" && held="as it was" || held="changed"
+        report "$layout killed $delay us into the save (the log $held)" "${problems[@]}"
     done
 done
 
