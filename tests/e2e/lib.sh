@@ -22,6 +22,19 @@ run_session() {
     wait_for_game 30
 }
 
+# Prints one case's outcome, "ok" or "FAIL" with its problems and where its logs are, and counts
+# the failures in $failures:   report_case <case> <logs> [problem...]
+report_case() {
+    local name=$1 logs=$2
+    shift 2
+    if [ $# -eq 0 ]; then
+        echo "ok   $name"
+    else
+        echo "FAIL $name: $(IFS=';'; echo "$*"); logs in $logs"
+        failures=$((failures + 1))
+    fi
+}
+
 # A score log line as the game writes it: the score, a space and "%H:%M:%S %a %b %d %Y".
 entry_pattern='^-?[0-9]+ [0-2][0-9]:[0-5][0-9]:[0-6][0-9] (Sun|Mon|Tue|Wed|Thu|Fri|Sat) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [0-3][0-9] [0-9]{4}$'
 

@@ -162,12 +162,7 @@ for row in "${cases[@]}"; do
     pipe) [ -p "$after" ] || problems+=("scores.txt is no longer a pipe") ;;
     esac
     unmount_all
-    if [ ${#problems[@]} -eq 0 ]; then
-        echo "ok   $name"
-    else
-        echo "FAIL $name: $(IFS=';'; echo "${problems[*]}"); log: $dir/game.log"
-        failures=$((failures + 1))
-    fi
+    report_case "$name" "$dir/game.log" "${problems[@]}"
 done
 [ "$failures" -eq 0 ] || fail "$failures of ${#cases[@]} bad-data cases failed"
 echo "all ${#cases[@]} bad-data cases passed"

@@ -76,12 +76,7 @@ for row in "${cases[@]}"; do
     mapfile -t -O ${#problems[@]} problems < <(log_problems "$data/$log" "$dir/scores.killed" new "$in_place" |
         sed 's/^/the next save: /')
     layout_kept "$layout" || problems+=("the next save changed the layout")
-    if [ ${#problems[@]} -eq 0 ]; then
-        echo "ok   $layout killed at $step"
-    else
-        echo "FAIL $layout killed at $step: $(IFS=';'; echo "${problems[*]}"); logs in $dir"
-        failures=$((failures + 1))
-    fi
+    report_case "$layout killed at $step" "$dir" "${problems[@]}"
 done
 [ "$failures" -eq 0 ] || fail "$failures of ${#cases[@]} killed saves went wrong"
 echo "all ${#cases[@]} killed saves kept the log whole"

@@ -24,17 +24,6 @@ awk 'BEGIN { for (i = 1; i <= 200000; i++) printf "%d 12:00:00 Mon Dec 14 2026 g
 start_xvfb "$out"
 export ALSOFT_DRIVERS=null
 failures=0
-report() { # <what> <problems...>
-    local what=$1
-    shift
-    if [ $# -eq 0 ]; then
-        echo "ok   $what"
-    else
-        echo "FAIL $what: $(IFS=';'; echo "$*")"
-        failures=$((failures + 1))
-    fi
-}
-
 for layout in locked hard_linked other_owner; do
     for kill in $(seq "$kills"); do
         dir="$out/$layout-$kill"
@@ -44,7 +33,7 @@ for layout in locked hard_linked other_owner; do
         delay=$((RANDOM * max_delay_us / 32768))
         coproc killer { "$helpers/kill_on_change" "$data/$log" "$game_pid" "$delay" 30; }
         killer_pid=$killer_PID
-        read -r _ <&"${killer[0]}"
+        read -r _ <&"${killer[0]}" || true  # "ready", once it watches the log
         xdotool key space
         sleep 0.2
         xdotool key Escape
@@ -54,11 +43,11 @@ for layout in locked hard_linked other_owner; do
         wait "$killer_pid" || killer_status=$?
         wait_for_game 30
         problems=()
-        [ "$killer_status" -eq 0 ] || problems+=("the save never changed the log")
+        [ "$killer_status" -eq 0 ] || problems+=("no kill inside the save (kill_on_change status $killer_status)")
         mapfile -t -O ${#problems[@]} problems < <(log_problems "$data/$log" "$dir/scores.before" either 1)
         layout_kept "$layout" || problems+=("the layout changed")
         cmp -s "$data/$log" "$dir/scores.before" && held="as it was" || held="changed"
-        report "$layout killed $delay us into the save (the log $held)" "${problems[@]}"
+        report_case "$layout killed $delay us into the save (the log $held)" "$dir" "${problems[@]}"
     done
 done
 
@@ -100,7 +89,7 @@ for layout in locked hard_linked; do
         problems+=("not both entries added but: $(printf '%q' "$added")")
     cmp -s -n "$(stat -c %s "$dir/scores.before")" "$data/$log" "$dir/scores.before" ||
         problems+=("the bytes it held were rewritten")
-    report "$layout: two games quitting together" "${problems[@]}"
+    report_case "$layout: two games quitting together" "$dir" "${problems[@]}"
 done
 [ "$failures" -eq 0 ] || fail "$failures cases went wrong"
 echo "every kill and both games together kept the log whole"
