@@ -5,8 +5,9 @@
 # quits, and is killed a random 0 to 5 ms after the save first changes the file (reserving room or
 # writing: a rewrite of the whole log takes about 3 ms here). The log must hold what it held or
 # that and the new entry, in whole lines, its old bytes unchanged (see log_problems in saves.sh).
-# Then two games on one log: the first stalls as it starts to write, the second quits meanwhile, a
-# second later, so that the two entries differ by their stamps; both must be kept.
+# Then two games on one log: the first stalls for a second as it starts to write, the second quits
+# meanwhile; both entries must be kept. The games keep time an hour apart (TZ), so that their
+# entries differ whichever second they quit in.
 # Usage: test_killed_save_random.sh <path to bin/tolvane> <output folder> <helpers folder>
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -57,9 +58,9 @@ for layout in locked hard_linked; do
     copy_with_log "$dir" "$layout" "$out/scores.start"
     cp "$data/$log" "$dir/scores.before"
     start_window tolvane "$dir/first.log" strace -f -qq -o /dev/null -e trace=pwrite64 \
-        -e inject=pwrite64:delay_enter=1600000 "${prefix[@]}" "$dir/tolvane"
+        -e inject=pwrite64:delay_enter=1000000 env TZ=UTC0 "${prefix[@]}" "$dir/tolvane"
     first=$window first_pid=$game_pid
-    "${prefix[@]}" "$dir/tolvane" >"$dir/second.log" 2>&1 &
+    env TZ=XST-1 "${prefix[@]}" "$dir/tolvane" >"$dir/second.log" 2>&1 &
     second_pid=$!
     second=''
     for _ in $(seq 300); do
@@ -76,7 +77,7 @@ for layout in locked hard_linked; do
     done
     xdotool windowfocus --sync "$first"
     xdotool key Escape
-    sleep 1.05
+    sleep 0.3
     xdotool windowfocus --sync "$second"
     xdotool key Escape
     problems=()
