@@ -4,12 +4,17 @@
 # each script sets $helpers to their folder, which CTest passes it.
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 
-# Runs one session of the game, its output in <log>: waits for the window, starts play with a
-# key, steers, pauses, quits with Escape twice, and leaves the exit status in $session_status.
+# Runs one session of the game, its output in <log>: waits for the window, then play_and_quit.
 # Fails when the window never shows or the game does not end.
 #   run_session <log> <command> [arguments...]   (the game, possibly behind env or setpriv)
 run_session() {
     start_window tolvane "$@"
+    play_and_quit
+}
+
+# Plays the game of start_window: starts play with a key, steers, pauses (a frame then shows, and
+# sorts, the score table), quits with Escape, and leaves the exit status in $session_status.
+play_and_quit() {
     sleep 0.3
     xdotool key space
     sleep 0.3
@@ -34,6 +39,10 @@ report_case() {
         failures=$((failures + 1))
     fi
 }
+
+# Without these two capabilities root obeys file permissions like any other user: sets `prefix` to
+# the command that runs a program so.
+without_root_override() { prefix=(setpriv --bounding-set=-dac_override,-dac_read_search --); }
 
 # A score log line as the game writes it: the score, a space and "%H:%M:%S %a %b %d %Y".
 entry_pattern='^-?[0-9]+ [0-2][0-9]:[0-5][0-9]:[0-6][0-9] (Sun|Mon|Tue|Wed|Thu|Fri|Sat) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [0-3][0-9] [0-9]{4}$'

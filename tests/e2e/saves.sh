@@ -1,5 +1,5 @@
-# Shared by the killed-save tests (sourced, after lib.sh): the layouts a score log meets, a quick
-# session that shows the table and quits, and the check of what a log holds after a save.
+# Shared by the killed-save tests (sourced, after lib.sh): the layouts a score log meets and the
+# check of what a log holds after a save.
 
 # A layout is a function run in a copy's data folder on its log. It sets `log` to the file that
 # holds the log's bytes (relative to the data folder), `in_place` to 1 where no temporary can be
@@ -11,8 +11,6 @@ linked() {
     ln -s elsewhere/real.txt scores.txt
     log=elsewhere/real.txt in_place=0
 }
-# Without these two capabilities root obeys permissions like any other user.
-without_root_override() { prefix=(setpriv --bounding-set=-dac_override,-dac_read_search --); }
 locked() {
     chmod a-w .
     without_root_override
@@ -58,26 +56,14 @@ layout_kept() {
     esac
 }
 
-# The game as the command runs it, its table shown and quit: a key to play, Escape to pause, a
-# frame that sorts the table, Escape to quit. Leaves the exit status in $session_status.
-#   quit_after_table <log> <command> [arguments...]
-quit_after_table() {
-    start_window tolvane "$@"
-    xdotool key space
-    sleep 0.2
-    xdotool key Escape
-    sleep 0.3
-    xdotool key Escape
-    wait_for_game 60
-}
-
 # Says what is wrong with a log after a save, nothing when it holds what it may:
 #   old  byte for byte what it held before;
-#   new  every line it held before exactly once and one new entry, whole lines, a line feed last;
-#        where it was written in place, the bytes it held before first, unchanged.
-#   log_problems <log> <copy of the log before> <old|new|either> <in place: 0|1>
+#   new  every line it held before exactly once and the new entries (one unless told), whole
+#        lines, a line feed last; where it was written in place, the bytes it held before first,
+#        unchanged.
+#   log_problems <log> <copy of the log before> <old|new|either> <in place: 0|1> [new entries]
 log_problems() {
-    local after=$1 before=$2 expect=$3 in_place=$4
+    local after=$1 before=$2 expect=$3 in_place=$4 due=${5:-1}
     if [ "$expect" = either ]; then
         cmp -s "$after" "$before" && return
         expect=new
@@ -94,6 +80,6 @@ log_problems() {
     added=$(LC_ALL=C comm -13 <(LC_ALL=C sort "$before") <(LC_ALL=C sort "$after") | tr -d '\0')
     entries=$(printf '%s\n' "$added" | LC_ALL=C grep -cE "$entry_pattern" || true)
     [ "$lost" -eq 0 ] || echo "$lost old lines lost"
-    [ "$entries" -eq 1 ] && [ "$(printf '%s\n' "$added" | wc -l)" -eq 1 ] ||
-        echo "not one new entry but $(printf '%s\n' "$added" | wc -l) new lines, first $(head -n 1 <<<"$added" | cut -c 1-80)"
+    [ "$entries" -eq "$due" ] && [ "$(printf '%s\n' "$added" | wc -l)" -eq "$due" ] ||
+        echo "not $due new entries but $(printf '%s\n' "$added" | wc -l) new lines, first $(head -n 1 <<<"$added" | cut -c 1-80)"
 }

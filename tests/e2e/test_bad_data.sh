@@ -45,9 +45,6 @@ folder_instead() {
     mkdir "$1"
 }
 
-# Root reads and writes whatever the permissions say; without these two capabilities it obeys them
-# like any other user, so a mode-000 file really cannot be opened.
-without_root_override() { prefix=(setpriv --bounding-set=-dac_override,-dac_read_search --); }
 # chmod's arguments, with a mode that root obeys too.
 enforced_mode() {
     chmod "$@"

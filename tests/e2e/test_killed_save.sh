@@ -61,7 +61,7 @@ for row in "${cases[@]}"; do
     copy_with_log "$dir" "$layout" "$out/scores.start"
     cp "$data/$log" "$dir/scores.before"
 
-    quit_after_table "$dir/killed.log" strace -f -qq -o /dev/null -e trace="$step" \
+    run_session "$dir/killed.log" strace -f -qq -o /dev/null -e trace="$step" \
         -e inject="$step":signal=SIGKILL:when=1 "${prefix[@]}" "$dir/tolvane"
     problems=()
     case $ending/$session_status in
@@ -72,7 +72,7 @@ for row in "${cases[@]}"; do
     layout_kept "$layout" || problems+=("the layout changed")
 
     cp "$data/$log" "$dir/scores.killed"
-    quit_after_table "$dir/next.log" "${prefix[@]}" "$dir/tolvane"
+    run_session "$dir/next.log" "${prefix[@]}" "$dir/tolvane"
     mapfile -t -O ${#problems[@]} problems < <(log_problems "$data/$log" "$dir/scores.killed" new "$in_place" |
         sed 's/^/the next save: /')
     layout_kept "$layout" || problems+=("the next save changed the layout")

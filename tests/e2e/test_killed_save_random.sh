@@ -35,14 +35,9 @@ for layout in locked hard_linked other_owner; do
         coproc killer { "$helpers/kill_on_change" "$data/$log" "$game_pid" "$delay" 30; }
         killer_pid=$killer_PID
         read -r _ <&"${killer[0]}" || true  # "ready", once it watches the log
-        xdotool key space
-        sleep 0.2
-        xdotool key Escape
-        sleep 0.5
-        xdotool key Escape
+        play_and_quit
         killer_status=0
         wait "$killer_pid" || killer_status=$?
-        wait_for_game 30
         problems=()
         [ "$killer_status" -eq 0 ] || problems+=("no kill inside the save (kill_on_change status $killer_status)")
         mapfile -t -O ${#problems[@]} problems < <(log_problems "$data/$log" "$dir/scores.before" either 1)
@@ -85,11 +80,7 @@ for layout in locked hard_linked; do
     game_pid=$first_pid
     wait_for_game 30
     [ "$session_status" -eq 0 ] || problems+=("the first game's status was $session_status")
-    added=$(LC_ALL=C comm -13 <(LC_ALL=C sort "$dir/scores.before") <(LC_ALL=C sort "$data/$log"))
-    [ "$(printf '%s\n' "$added" | LC_ALL=C grep -cE "$entry_pattern")" -eq 2 ] ||
-        problems+=("not both entries added but: $(printf '%q' "$added")")
-    cmp -s -n "$(stat -c %s "$dir/scores.before")" "$data/$log" "$dir/scores.before" ||
-        problems+=("the bytes it held were rewritten")
+    mapfile -t -O ${#problems[@]} problems < <(log_problems "$data/$log" "$dir/scores.before" new 1 2)
     report_case "$layout: two games quitting together" "$dir" "${problems[@]}"
 done
 [ "$failures" -eq 0 ] || fail "$failures cases went wrong"
