@@ -98,6 +98,25 @@ TEST_F(FilesTest, SavingIntoTheFileItselfAddsOnlyTheLinesItLacksAtItsEnd) {
     EXPECT_TRUE(backends.log.empty());
 }
 
+// A sound file is opened by the path the player already resolved. With a relative data folder (the
+// fallback where the program cannot find its own path) a second resolution would look for it in
+// data/data/.
+TEST_F(FilesTest, AResolvedPathIsOpenedAsItIs) {
+    write("sound.wav", "RIFF");
+    const fs::path workingFolder = fs::current_path();
+    fs::current_path(root.parent_path());
+    ofSetDataPathRoot(root.filename().string());
+    const std::string resolved = ofToDataPath("sound.wav");
+    std::string error;
+    const int fd = ofOpenRegularFile(resolved, error);
+    const std::string whyNot = ofWhyNotARegularFile(resolved);
+    ofSetDataPathRoot(root.string());
+    fs::current_path(workingFolder);
+    EXPECT_GE(fd, 0) << resolved << ": " << error;
+    if (fd >= 0) ::close(fd);
+    EXPECT_EQ(whyNot, "") << "both take the path as given";
+}
+
 // What a directory holds but for the given name: temporaries a save left behind.
 std::vector<std::string> othersIn(const fs::path& folder, const std::string& name) {
     std::vector<std::string> others;

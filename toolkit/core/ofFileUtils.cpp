@@ -350,7 +350,7 @@ std::string ofWhyNotARegularFile(const std::string& path) {
 
 int ofOpenRegularFile(const std::string& path, std::string& error) {
     int err = 0;
-    Descriptor fd = openRegular(ofToDataPath(path), O_RDONLY, err);
+    Descriptor fd = openRegular(path, O_RDONLY, err);
     if (!fd) error = errorText(err);
     return fd.release();
 }

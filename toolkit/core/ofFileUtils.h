@@ -48,9 +48,10 @@ private:
 // data file can hold the program up. On failure the result is false and `error` says why.
 bool ofReadFile(const std::string& path, std::string& bytes, std::string& error);
 
-// Opens a file for reading (a relative name is in the data folder), links followed, when it is a
-// regular file, refusing a pipe, device or folder without being waited on, like ofReadFile. Returns
-// the descriptor, which the caller closes, or -1 with `error` saying why.
+// Opens a file for reading by a path already made absolute or relative to the working folder (as
+// ofWhyNotARegularFile takes it), links followed, when it is a regular file, refusing a pipe,
+// device or folder without being waited on, like ofReadFile. Returns the descriptor, which the
+// caller closes, or -1 with `error` saying why.
 int ofOpenRegularFile(const std::string& path, std::string& error);
 
 // Why a path (already made absolute or relative to the working folder) names no regular file once
